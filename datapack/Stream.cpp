@@ -1,0 +1,187 @@
+#include "Stream.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace datapack {
+
+namespace {
+
+template <typename T> T Get(std::span<const uint8_t> bytes, std::size_t at) {
+    std::array<uint8_t, sizeof(T)> raw{};
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        raw[i] = at + i < bytes.size() ? bytes[at + i] : 0;
+    T value;
+    std::memcpy(&value, raw.data(), sizeof(T)); // the pack is little-endian, as is every target we build for
+    return value;
+}
+
+template <typename T> void Put(uint8_t* out, T value) { std::memcpy(out, &value, sizeof(T)); }
+
+static_assert(std::endian::native == std::endian::little, "the pack's numbers are read in place");
+
+// Reverses the low `n` bits of a byte-sized chunk: the pack stores bits most significant
+// first but assembles values least significant first.
+constexpr std::array<uint8_t, 256> MakeReverse() {
+    std::array<uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+        uint8_t r = 0;
+        for (int b = 0; b < 8; ++b)
+            if (i & (1 << b)) r |= static_cast<uint8_t>(0x80 >> b);
+        t[static_cast<std::size_t>(i)] = r;
+    }
+    return t;
+}
+constexpr auto Reverse8 = MakeReverse();
+
+} // namespace
+
+TDataPackHeader TDataPackHeader::Parse(std::span<const uint8_t> b) {
+    TDataPackHeader h;
+    h.IntegrityValue = Get<uint32_t>(b, 0);
+    int32_t* offsets[] = {&h.BasingStringsOffset, &h.DataStringsOffset, &h.DesignatorStringsOffset,
+                          &h.MiscStringsOffset,   &h.DesignatorsOffset, &h.SubstitutesOffset,
+                          &h.PinoutsOffset,       &h.RatingsOffset,     &h.ShortDataOffset,
+                          &h.SitesOffset,         &h.DataSheetsOffset,  &h.BitmapEncodingOffset,
+                          &h.BitmapsOffset};
+    for (std::size_t i = 0; i < std::size(offsets); ++i)
+        *offsets[i] = Get<int32_t>(b, 4 + 4 * i);
+    h.Created = Get<double>(b, 56);
+    for (std::size_t i = 0; i < 8; ++i)
+        h.Reserved[i] = Get<uint8_t>(b, 64 + i);
+    for (std::size_t i = 0; i < 80; ++i)
+        h.Notice[i] = static_cast<char>(Get<uint8_t>(b, 72 + i));
+    return h;
+}
+
+std::array<uint8_t, TDataPackHeader::Size> TDataPackHeader::Serialize() const {
+    std::array<uint8_t, Size> out{};
+    Put(out.data(), IntegrityValue);
+    const int32_t offsets[] = {BasingStringsOffset, DataStringsOffset, DesignatorStringsOffset,
+                               MiscStringsOffset,   DesignatorsOffset, SubstitutesOffset,
+                               PinoutsOffset,       RatingsOffset,     ShortDataOffset,
+                               SitesOffset,         DataSheetsOffset,  BitmapEncodingOffset,
+                               BitmapsOffset};
+    for (std::size_t i = 0; i < std::size(offsets); ++i)
+        Put(out.data() + 4 + 4 * i, offsets[i]);
+    Put(out.data() + 56, Created);
+    std::memcpy(out.data() + 64, Reserved.data(), 8);
+    std::memcpy(out.data() + 72, Notice.data(), 80);
+    return out;
+}
+
+std::string TDataPackHeader::NoticeText() const {
+    const auto end = std::find(Notice.begin(), Notice.end(), '\0');
+    return std::string(Notice.begin(), end);
+}
+
+// ---------------------------------------------------------------------------
+// TSubStream
+
+int32_t TSubStream::Read(void* dest, int32_t count) {
+    if (count <= 0 || Position < 0 || Position >= GetSize()) return 0;
+    const int64_t n = std::min<int64_t>(count, GetSize() - Position);
+    std::memcpy(dest, Pack.data() + Position, static_cast<std::size_t>(n));
+    Position += n;
+    return static_cast<int32_t>(n);
+}
+
+int32_t TSubStream::Write(const void*, int32_t) {
+    // The pack is read-only memory; there is nothing a write could change.
+    throw EDataPackError("Illegal call of TSubStream::Write()");
+}
+
+int64_t TSubStream::Seek(int32_t offset, TSeekOrigin origin) {
+    switch (origin) {
+    case soBeginning: Position = offset; break;
+    case soCurrent: Position += offset; break;
+    case soEnd: Position = GetSize() + offset; break;
+    }
+    return Position;
+}
+
+void TSubStream::ResetBits() {
+    BitPos = 0;
+    BitMask = 0x80;
+    Buffer.fill(0);
+}
+
+// ---------------------------------------------------------------------------
+// TSubReadStream
+
+int32_t TSubReadStream::Write(const void*, int32_t) {
+    throw EDataPackError("Illegal call of TSubReadStream::Write()");
+}
+
+void TSubReadStream::FillBuffer() {
+    // A short read at the end of the pack keeps the tail of the previous fill.
+    Read(Buffer.data(), BufferBytes);
+    BitPos = 0;
+    BitMask = 0x80;
+    BufferLoaded = true;
+}
+
+void TSubReadStream::ReadBits(int32_t& value, int32_t bitCount) {
+    uint32_t result = 0;
+    int shift = 0; // weight of the next bit as a power of two; from 32 on bits are dropped
+    if (!BufferLoaded) FillBuffer();
+    while (bitCount > 0) {
+        // Take as many bits as the current byte still holds, in one step.
+        const int avail = std::countr_zero(static_cast<unsigned>(BitMask)) + 1;
+        const int take = std::min(avail, bitCount);
+        const uint8_t byte = Buffer[static_cast<std::size_t>(BitPos >> 3)];
+        const unsigned chunk = (byte >> (avail - take)) & ((1u << take) - 1u); // first bit on top
+        const unsigned reversed = Reverse8[chunk] >> (8 - take);              // first bit at bit 0
+        if (shift < 32) result |= static_cast<uint32_t>(reversed) << shift;
+        shift += take;
+        bitCount -= take;
+        BitPos += take;
+        if (take == avail) {
+            BitMask = 0x80;
+            if (BitPos >= BufferBytes * 8) FillBuffer();
+        } else {
+            BitMask = static_cast<uint8_t>(BitMask >> take);
+        }
+    }
+    value = static_cast<int32_t>(result);
+}
+
+int32_t TSubReadStream::ReadInt32(const char* what) {
+    int32_t v = 0;
+    if (Read(&v, 4) != 4) throw EDataPackError(std::string("Data pack ends inside ") + what);
+    return v;
+}
+
+uint8_t TSubReadStream::ReadByte(const char* what) {
+    uint8_t v = 0;
+    if (Read(&v, 1) != 1) throw EDataPackError(std::string("Data pack ends inside ") + what);
+    return v;
+}
+
+int64_t TSubReadStream::Remaining() const {
+    const int64_t pos = GetPos();
+    return pos < 0 || pos >= GetSize() ? 0 : GetSize() - pos;
+}
+
+// ---------------------------------------------------------------------------
+
+uint32_t ComputeChecksum(TSubStream& stream) {
+    uint32_t acc = 0;
+    std::array<uint8_t, 8192> block;
+    stream.SetPos(4);
+    while (stream.GetPos() < stream.GetSize()) {
+        const int32_t n = stream.Read(block.data(), static_cast<int32_t>(block.size()));
+        if (n <= 0) break;
+        for (int32_t i = 0; i < n; ++i)
+            acc = std::rotl(acc, 1) ^ block[static_cast<std::size_t>(i)];
+    }
+    return acc;
+}
+
+uint32_t ComputeChecksum(std::span<const uint8_t> pack) {
+    TSubReadStream s(pack);
+    return ComputeChecksum(s);
+}
+
+} // namespace datapack

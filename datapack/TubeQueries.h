@@ -1,0 +1,72 @@
+#pragma once
+// What the windows and the command line ask of the loaded tables about one tube or
+// about the whole database. Plain functions, so that every front end gives the same answers.
+
+#include "Loader.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace datapack {
+
+// Designators (display form), in table order, whose search key begins with `key`.
+std::vector<std::string> FilterDesignators(const TDataPack& pack, std::string_view key);
+// Designators, in table order, whose basing name equals `basingName` exactly.
+std::vector<std::string> TubesWithBasing(const TDataPack& pack, std::string_view basingName);
+
+// The designator code of a display-form designator, as every tube table names the tube.
+std::optional<int32_t> DesignatorCode(const TDataPack& pack, const std::string& designator);
+
+struct TSubstituteRow {
+    std::string Designator; // the other tube, display form
+    int Category = 0;
+};
+// Every substitutes entry naming the tube on either side, in table order.
+std::vector<TSubstituteRow> SubstitutesOf(const TDataPack& pack, int32_t desCode);
+
+// Cell texts of the tube's ratings rows, one entry per row in table order.
+std::vector<std::vector<std::string>> RatingRowsOf(const TDataPack& pack, int32_t desCode);
+// Cell texts of the tube's short data rows with the derived Mu as the last cell.
+std::vector<std::vector<std::string>> ShortRowsOf(const TDataPack& pack, int32_t desCode);
+
+struct TSheetRow {
+    std::string Relation; // "This tube", "Substitute" or "Different rating/performance"
+    std::string Tube, Site, Format, Url;
+    int32_t SiteIndex = 0;
+};
+// The tube's own data sheet links, then those of its category 0 and then category 1 substitutes.
+std::vector<TSheetRow> SheetRowsOf(const TDataPack& pack, int32_t desCode);
+
+// The pin list lines, " TC1 = a", for every slot that has a text.
+std::vector<std::string> PinLines(const std::vector<std::string>& pins);
+
+// Everything the tube display shows for one tube, gathered in one go.
+struct TTubeView {
+    std::string Designator;
+    int32_t Entry = -1;
+    int32_t DesCode = -1;
+    std::string BasingName, BaseName, Description;
+    std::optional<std::vector<std::string>> Pins;
+    std::vector<TSubstituteRow> Substitutes;
+    std::vector<std::vector<std::string>> Ratings, ShortData;
+    std::vector<TSheetRow> Sheets;
+};
+// Throws the designator table's error for a designator it does not hold.
+TTubeView GatherTube(const TDataPack& pack, const std::string& designator);
+
+// The figures of the database information summary.
+struct TDatabaseInfo {
+    double Created = 0;
+    int32_t Designators = 0;
+    int32_t WithPinout = 0, WithSubs = 0, WithRatings = 0, WithShort = 0, WithSheets = 0;
+    int32_t Pinouts = 0;
+    int64_t SubstituteRecords = 0; // each pair counts for both of its tubes
+    int32_t RatingRecords = 0, ShortRecords = 0, SheetRecords = 0;
+};
+TDatabaseInfo DatabaseInfo(const TDataPack& pack);
+// "(87.5%)": count as a share of all designators, one decimal; "(0.0%)" when there are none.
+std::string PercentText(int32_t count, int32_t total, char decimalPoint = '.');
+
+} // namespace datapack

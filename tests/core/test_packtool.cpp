@@ -1,0 +1,106 @@
+#include "Fixtures.h"
+#include "PackCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+
+using namespace datapack;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRun {
+    int Code;
+    std::string Out, Err;
+};
+
+TRun RunTool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = packtool::Run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+fs::path TempFile(const std::string& name, const TBytes& bytes) {
+    const fs::path dir = fs::temp_directory_path() / ("zezavo-packtool-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path p = dir / name;
+    packtool::WriteFileBytes(p, bytes);
+    return p;
+}
+
+} // namespace
+
+TEST(PackTool, VerifyAcceptsASoundPack) {
+    const TRun r = RunTool({"verify", TempFile("good.pack", fixtures::SamplePack()).string()});
+    EXPECT_EQ(r.Code, 0) << r.Out << r.Err;
+    EXPECT_EQ(r.Out.rfind("OK: ", 0), 0u) << r.Out;
+    EXPECT_NE(r.Out.find("10 designators"), std::string::npos) << r.Out;
+    EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 1);
+}
+
+TEST(PackTool, VerifyListsEveryProblem) {
+    // A pack whose tables load but point outside themselves: a link to a site that does
+    // not exist and a ratings cell whose code is beyond the Data string table.
+    const auto pack = fixtures::LoadSample();
+    TSheets sheets = pack->Sheets;
+    sheets.Entries[1].SiteIndex = 7;
+    sheets.SiteBits = 4;
+    TRatings ratings = pack->Ratings;
+    ratings.Entries[0].Values[2] = (1 << ratings.ValueBits) - 1;
+    TSections s;
+    s.BasingStrings = WriteStringTable(pack->BasingStrings);
+    s.DataStrings = WriteStringTable(pack->DataStrings);
+    s.DesignatorStrings = WriteStringTable(pack->DesignatorStrings);
+    s.MiscStrings = WriteStringTable(pack->MiscStrings);
+    s.Designators = WriteDesignators(pack->Designators);
+    s.Substitutes = WriteSubstitutes(pack->Substitutes);
+    s.Pinouts = WritePinouts(pack->Basings);
+    s.Ratings = WriteRatings(ratings);
+    s.ShortData = WriteShortData(pack->ShortData);
+    s.Sites = WriteSites(pack->Sites);
+    s.DataSheets = WriteSheets(sheets);
+    s.BitmapEncoding = WriteHuffmanTable(pack->HuffmanTable);
+    s.Bitmaps = pack->BitmapStore;
+    const TBytes bad = AssemblePack(pack->DataPackHeader, s);
+
+    const TRun r = RunTool({"verify", TempFile("bad.pack", bad).string()});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Out.find("data sheet link 1 site: Sites section: site number 7 out of range"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("ratings row 0 column VaMax: Error while expanding string"), std::string::npos) << r.Out;
+    EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 2);
+
+    TBytes broken = fixtures::SamplePack();
+    broken[300] ^= 1;
+    const TRun integrity = RunTool({"verify", TempFile("broken.pack", broken).string()});
+    EXPECT_EQ(integrity.Code, 1);
+    EXPECT_EQ(integrity.Out, "Database fails integrity check\n");
+}
+
+TEST(PackTool, DumpAndBitmaps) {
+    const fs::path pack = TempFile("dump.pack", fixtures::SamplePack());
+    const fs::path dir = pack.parent_path() / "bitmaps";
+    const TRun r = RunTool({"dump", pack.string(), "--bitmaps", dir.string()});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    for (const char* key : {"\"size\"", "\"checksum\"", "\"IntegrityValue\"", "\"BitmapsOffset\"", "\"Notice\": \"Sample data pack for tests\"",
+                            "\"Designators\"", "\"NoBasing\"", "\"Name\": \"6SN7-GT\"", "\"PinFunctions\"", "\"Mu\": \"100\"",
+                            "\"SiteIndex\"", "\"huffman\"", "\"bitmaps\"", "\"Width\": 200"})
+        EXPECT_NE(r.Out.find(key), std::string::npos) << key;
+    ASSERT_TRUE(fs::exists(dir / "0.pbm"));
+    ASSERT_TRUE(fs::exists(dir / "3.pbm"));
+    EXPECT_FALSE(fs::exists(dir / "4.pbm"));
+    const TBytes pbm = packtool::ReadFileBytes(dir / "0.pbm");
+    const std::string head(pbm.begin(), pbm.begin() + 9);
+    EXPECT_EQ(head, "P4\n40 40\n");
+    EXPECT_EQ(pbm.size(), 9u + 5 * 40);
+}
+
+TEST(PackTool, UsageAndUnreadableFiles) {
+    EXPECT_EQ(RunTool({}).Code, 2);
+    EXPECT_EQ(RunTool({"frobnicate"}).Code, 2);
+    const TRun missing = RunTool({"verify", "/nonexistent/pack"});
+    EXPECT_EQ(missing.Code, 1);
+    EXPECT_NE(missing.Err.find("Cannot open /nonexistent/pack"), std::string::npos);
+}

@@ -1,0 +1,97 @@
+#include "Fixtures.h"
+#include "TubeQueries.h"
+
+#include <gtest/gtest.h>
+
+using namespace datapack;
+
+namespace {
+int32_t Code(const TDataPack& p, const std::string& d) { return *DesignatorCode(p, d); }
+} // namespace
+
+TEST(Queries, FilterByKeyAndByBasing) {
+    const auto pack = fixtures::LoadSample();
+    EXPECT_EQ(FilterDesignators(*pack, "12A"), (std::vector<std::string>{"12AT7", "12AU7", "12AX7"}));
+    EXPECT_EQ(FilterDesignators(*pack, "").size(), 10u);
+    EXPECT_EQ(FilterDesignators(*pack, "6SN7GT"), (std::vector<std::string>{"6SN7-GT"}));
+    EXPECT_TRUE(FilterDesignators(*pack, "6SN7GTX").empty());
+    EXPECT_EQ(TubesWithBasing(*pack, "9A"),
+              (std::vector<std::string>{"12AT7", "12AU7", "12AX7", "7025", "ECC81", "ECC82", "ECC83"}));
+}
+
+TEST(Queries, SubstitutesOnBothSidesIncludingItself) {
+    auto content = fixtures::SampleContent();
+    content.Substitutes.push_back({"ECC83", "ECC83", 1});
+    content.Substitutes.push_back({"7025", "12AX7", 0}); // the same other tube twice gives two rows
+    const auto pack = fixtures::Load(WritePack(content));
+    const auto subs = SubstitutesOf(*pack, Code(*pack, "12AX7"));
+    std::vector<std::pair<std::string, int>> got;
+    for (const auto& s : subs)
+        got.emplace_back(s.Designator, s.Category);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{{"12AT7", 1}, {"7025", 0}, {"7025", 0}, {"ECC83", 0}}));
+    const auto self = SubstitutesOf(*pack, Code(*pack, "ECC83"));
+    ASSERT_EQ(self.size(), 2u);
+    EXPECT_EQ(self[1].Designator, "ECC83");
+}
+
+TEST(Queries, DataSheetRowsInRelationOrder) {
+    auto content = fixtures::SampleContent();
+    content.Substitutes.push_back({"ECC83", "ECC83", 1}); // itself, category 1: its own sheets twice more
+    content.Substitutes.push_back({"ECC83", "ECC82", 2}); // category 2 adds nothing
+    const auto pack = fixtures::Load(WritePack(content));
+    std::vector<std::string> got;
+    for (const auto& r : SheetRowsOf(*pack, Code(*pack, "12AX7")))
+        got.push_back(r.Relation + "|" + r.Tube + "|" + r.Site + "|" + r.Url);
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "This tube|12AX7|frank.pocnet.net|https://frank.pocnet.net/sheets/127/1/12AX7.pdf",
+                       "Substitute|ECC83|frank.pocnet.net|https://frank.pocnet.net/sheets/030/e/ECC83.pdf",
+                       "Substitute|ECC83|r-type.org|http://www.r-type.org/pdfs/ecc83.pdf",
+                   }));
+    const auto self = SheetRowsOf(*pack, Code(*pack, "ECC83"));
+    std::vector<std::string> relations;
+    for (const auto& r : self)
+        relations.push_back(r.Relation + "|" + r.Tube);
+    EXPECT_EQ(relations, (std::vector<std::string>{"This tube|ECC83", "This tube|ECC83", "Substitute|12AX7",
+                                                   "Different rating/performance|ECC83",
+                                                   "Different rating/performance|ECC83",
+                                                   "Different rating/performance|ECC83",
+                                                   "Different rating/performance|ECC83"}));
+}
+
+TEST(Queries, GatherTube) {
+    const auto pack = fixtures::LoadSample();
+    const TTubeView v = GatherTube(*pack, "12AX7");
+    EXPECT_EQ(v.BasingName, "9A");
+    EXPECT_EQ(v.BaseName, "Noval");
+    ASSERT_TRUE(v.Pins.has_value());
+    EXPECT_EQ(PinLines(*v.Pins).front(), " 1 = a''");
+    EXPECT_EQ(v.Ratings.size(), 2u);
+    ASSERT_EQ(v.ShortData.size(), 2u);
+    EXPECT_EQ(v.ShortData[0].back(), "100"); // Mu from Ra 62500 and S 1.6
+    EXPECT_THROW(GatherTube(*pack, "nonsense"), EDataPackError);
+}
+
+TEST(Queries, DatabaseInfoCountsTubesOnce) {
+    const auto pack = fixtures::LoadSample();
+    const TDatabaseInfo info = DatabaseInfo(*pack);
+    EXPECT_EQ(info.Designators, 10);
+    EXPECT_EQ(info.WithPinout, 9);
+    EXPECT_EQ(info.WithSubs, 8);    // 12AX7 stands in three pairs and counts once
+    EXPECT_EQ(info.WithRatings, 3); // 12AX7 has two rows and counts once
+    EXPECT_EQ(info.WithShort, 3);
+    EXPECT_EQ(info.WithSheets, 3);
+    EXPECT_EQ(info.Pinouts, 3);
+    EXPECT_EQ(info.SubstituteRecords, 12);
+    EXPECT_EQ(info.RatingRecords, 4);
+    EXPECT_EQ(info.SheetRecords, 4);
+}
+
+TEST(Queries, PercentText) {
+    EXPECT_EQ(PercentText(7, 8), "(87.5%)");
+    EXPECT_EQ(PercentText(1, 3), "(33.3%)");
+    EXPECT_EQ(PercentText(8, 8), "(100.0%)");
+    EXPECT_EQ(PercentText(0, 8), "(0.0%)");
+    EXPECT_EQ(PercentText(0, 0), "(0.0%)");
+    EXPECT_EQ(PercentText(1, 3, ','), "(33,3%)");
+}

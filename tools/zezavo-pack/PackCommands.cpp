@@ -1,0 +1,298 @@
+#include "PackCommands.h"
+
+#include "JsonWriter.h"
+#include "TextFuncs.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace packtool {
+
+using namespace datapack;
+
+TBytes ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("Cannot open " + path.string());
+    return TBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::filesystem::path& path, const TBytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("Cannot write " + path.string());
+}
+
+// ---------------------------------------------------------------------------
+// verify
+
+std::vector<std::string> FindProblems(const TDataPack& pack) {
+    std::vector<std::string> problems;
+    auto check = [&](const std::string& where, auto&& action) {
+        try {
+            action();
+        } catch (const std::exception& e) {
+            problems.push_back(where + ": " + e.what());
+        }
+    };
+    auto expands = [&](const TStringTab& tab, int32_t code, const std::string& where) {
+        check(where, [&] { tab.ExpandString(code); });
+    };
+
+    const TDes& des = pack.Designators;
+    for (int32_t i = 0; i < des.Count; ++i) {
+        const std::string where = "designator entry " + std::to_string(i);
+        check(where, [&] {
+            const std::string name = des.DesignatorName(i);
+            if (des.IndexOfDesignator(name) != i)
+                throw EDataPackError("\"" + name + "\" is found under another entry");
+            des.BasingName(i);
+        });
+    }
+    const TBasing& bas = pack.Basings;
+    for (int32_t k = 0; k < bas.Count; ++k)
+        check("basing " + std::to_string(k), [&] {
+            bas.Name(k);
+            bas.BaseName(k);
+            bas.Description(k);
+            bas.PinTexts(k);
+        });
+    for (int32_t i = 0; i < pack.Substitutes.Count; ++i) {
+        const auto& e = pack.Substitutes.Entries[static_cast<std::size_t>(i)];
+        expands(pack.DesignatorStrings, e.DesCodeA, "substitute " + std::to_string(i) + " first tube");
+        expands(pack.DesignatorStrings, e.DesCodeB, "substitute " + std::to_string(i) + " second tube");
+    }
+    auto rows = [&](const auto& table, const char* what) {
+        for (int32_t i = 0; i < table.Count; ++i) {
+            const auto& e = table.Entries[static_cast<std::size_t>(i)];
+            const std::string where = std::string(what) + " row " + std::to_string(i);
+            expands(pack.DesignatorStrings, e.DesCode, where + " designator");
+            for (int c = 0; c < table.ColumnCount(); ++c)
+                check(where + " column " + table.ColumnNames[static_cast<std::size_t>(c)], [&] { table.CellText(e, c); });
+        }
+    };
+    rows(pack.Ratings, "ratings");
+    rows(pack.ShortData, "short data");
+    for (int32_t i = 0; i < pack.Sites.Count; ++i) {
+        const auto& e = pack.Sites.Entries[static_cast<std::size_t>(i)];
+        expands(pack.MiscStrings, e.Reserved, "site " + std::to_string(i) + " first code");
+        expands(pack.MiscStrings, e.NameCode, "site " + std::to_string(i) + " name");
+        expands(pack.MiscStrings, e.UrlCode, "site " + std::to_string(i) + " address");
+    }
+    for (int32_t i = 0; i < pack.Sheets.Count; ++i) {
+        const auto& e = pack.Sheets.Entries[static_cast<std::size_t>(i)];
+        const std::string where = "data sheet link " + std::to_string(i);
+        expands(pack.DesignatorStrings, e.DesCode, where + " designator");
+        check(where + " site", [&] { pack.Sites.SiteName(e.SiteIndex); });
+        expands(pack.MiscStrings, e.FormatCode, where + " format");
+        expands(pack.MiscStrings, e.UrlCode, where + " address");
+    }
+    check("bitmap store", [&] {
+        const auto records = ListBitmaps(pack.BitmapStore);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            check("bitmap " + std::to_string(i) + " \"" + records[i].Name + "\"", [&] {
+                TMonoBitmap picture;
+                DecodeBitmapRecord(pack.HuffmanTable, pack.BitmapStore, records[i], picture);
+            });
+    });
+    return problems;
+}
+
+int Verify(const TBytes& bytes, std::ostream& out) {
+    TDataPack pack;
+    const TLoadResult loaded = LoadDataPack(pack, bytes);
+    if (!loaded.Ok) {
+        out << loaded.Message << '\n';
+        return 1;
+    }
+    const auto problems = FindProblems(pack);
+    for (const auto& p : problems)
+        out << p << '\n';
+    if (!problems.empty()) return 1;
+    std::size_t bitmaps = 0;
+    bitmaps = ListBitmaps(pack.BitmapStore).size();
+    char checksum[16];
+    std::snprintf(checksum, sizeof checksum, "%08X", pack.DataPackHeader.IntegrityValue);
+    out << "OK: " << bytes.size() << " bytes, checksum " << checksum << ", " << pack.Designators.Count
+        << " designators, " << pack.Basings.Count << " basings, " << pack.Substitutes.Count << " substitute pairs, "
+        << pack.Ratings.Count << " ratings rows, " << pack.ShortData.Count << " short data rows, "
+        << pack.Sites.Count << " sites, " << pack.Sheets.Count << " data sheet links, " << bitmaps << " bitmaps\n";
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// dump
+
+namespace {
+
+void DumpStrings(TJsonWriter& j, const TStringTab& t) {
+    j.BeginObject().Key("Count").Integer(t.Count).Key("CodeBits").Integer(t.CodeBits).Key("Entries").BeginArray();
+    for (const auto& e : t.Entries) {
+        const char ch[1] = {e.Ch};
+        j.BeginArray().String(std::string_view(ch, 1)).Integer(e.Prefix).EndArray();
+    }
+    j.EndArray().EndObject();
+}
+
+template <typename Table> void DumpValueTable(TJsonWriter& j, const TDataPack& pack, const Table& t, bool mu) {
+    j.BeginObject().Key("CodeBits").Integer(t.CodeBits).Key("ValueBits").Integer(t.ValueBits);
+    j.Key("ColumnNames").StringArray(t.ColumnNames).Key("Entries").BeginArray();
+    for (const auto& e : t.Entries) {
+        j.BeginObject().Key("DesCode").Integer(e.DesCode).Key("Cells").BeginArray();
+        for (int c = 0; c < t.ColumnCount(); ++c)
+            j.String(t.CellText(e, c));
+        j.EndArray();
+        if (mu) {
+            j.Key("Mu");
+            if (pack.ShortData.ColumnIndex("Ra") < 0 || pack.ShortData.ColumnIndex("S") < 0)
+                j.Null();
+            else
+                j.String(MuText(pack.ShortData, pack.ShortData.Entries[static_cast<std::size_t>(&e - t.Entries.data())]));
+        }
+        j.EndObject();
+    }
+    j.EndArray().EndObject();
+}
+
+} // namespace
+
+std::string DumpJson(const TDataPack& pack, const TBytes& bytes) {
+    TJsonWriter j;
+    const TDataPackHeader& h = pack.DataPackHeader;
+    j.BeginObject();
+    j.Key("size").Integer(static_cast<int64_t>(bytes.size()));
+    j.Key("checksum").Integer(ComputeChecksum(bytes));
+    j.Key("header").BeginObject();
+    j.Key("IntegrityValue").Integer(h.IntegrityValue);
+    const std::pair<const char*, int32_t> offsets[] = {
+        {"BasingStringsOffset", h.BasingStringsOffset}, {"DataStringsOffset", h.DataStringsOffset},
+        {"DesignatorStringsOffset", h.DesignatorStringsOffset}, {"MiscStringsOffset", h.MiscStringsOffset},
+        {"DesignatorsOffset", h.DesignatorsOffset}, {"SubstitutesOffset", h.SubstitutesOffset},
+        {"PinoutsOffset", h.PinoutsOffset}, {"RatingsOffset", h.RatingsOffset},
+        {"ShortDataOffset", h.ShortDataOffset}, {"SitesOffset", h.SitesOffset},
+        {"DataSheetsOffset", h.DataSheetsOffset}, {"BitmapEncodingOffset", h.BitmapEncodingOffset},
+        {"BitmapsOffset", h.BitmapsOffset}};
+    for (const auto& [name, value] : offsets)
+        j.Key(name).Integer(value);
+    j.Key("Created").Number(h.Created).Key("Notice").String(h.NoticeText());
+    j.EndObject();
+
+    j.Key("strings").BeginObject();
+    j.Key("Basing"), DumpStrings(j, pack.BasingStrings);
+    j.Key("Data"), DumpStrings(j, pack.DataStrings);
+    j.Key("Designators"), DumpStrings(j, pack.DesignatorStrings);
+    j.Key("Misc"), DumpStrings(j, pack.MiscStrings);
+    j.EndObject();
+
+    const TDes& des = pack.Designators;
+    j.Key("designators").BeginObject().Key("StepBits").Integer(des.StepBits).Key("BasingBits").Integer(des.BasingBits);
+    j.Key("NoBasing").Integer(des.NoBasing).Key("Entries").BeginArray();
+    for (int32_t i = 0; i < des.Count; ++i) {
+        const auto& e = des.Entries[static_cast<std::size_t>(i)];
+        j.BeginObject().Key("DesCode").Integer(e.DesCode).Key("BasingIndex").Integer(e.BasingIndex);
+        j.Key("Name").String(des.DesignatorName(i)).EndObject();
+    }
+    j.EndArray().EndObject();
+
+    const TBasing& bas = pack.Basings;
+    j.Key("basings").BeginObject().Key("NameBits").Integer(bas.NameBits).Key("BaseBits").Integer(bas.BaseBits);
+    j.Key("PinBits").Integer(bas.PinBits).Key("BaseNames").StringArray(bas.BaseNames.Items());
+    j.Key("PinFunctions").StringArray(bas.PinFunctions.Items()).Key("Entries").BeginArray();
+    for (int32_t k = 0; k < bas.Count; ++k) {
+        j.BeginObject().Key("Name").String(bas.Name(k)).Key("BaseName").String(bas.BaseName(k));
+        j.Key("Description").String(bas.Description(k)).Key("Pins").StringArray(bas.PinTexts(k)).EndObject();
+    }
+    j.EndArray().EndObject();
+
+    j.Key("substitutes").BeginObject().Key("StepBits").Integer(pack.Substitutes.StepBits);
+    j.Key("CodeBits").Integer(pack.Substitutes.CodeBits).Key("Entries").BeginArray();
+    for (const auto& e : pack.Substitutes.Entries)
+        j.BeginObject().Key("DesCodeA").Integer(e.DesCodeA).Key("DesCodeB").Integer(e.DesCodeB).Key("Category").Integer(e.Category).EndObject();
+    j.EndArray().EndObject();
+
+    j.Key("ratings"), DumpValueTable(j, pack, pack.Ratings, false);
+    j.Key("shortData"), DumpValueTable(j, pack, pack.ShortData, true);
+
+    j.Key("sites").BeginObject().Key("CodeBits").Integer(pack.Sites.CodeBits).Key("Entries").BeginArray();
+    for (const auto& e : pack.Sites.Entries)
+        j.BeginObject().Key("Reserved").Integer(e.Reserved).Key("Name").String(pack.MiscStrings.ExpandString(e.NameCode))
+            .Key("Url").String(pack.MiscStrings.ExpandString(e.UrlCode)).EndObject();
+    j.EndArray().EndObject();
+
+    j.Key("sheets").BeginObject().Key("CodeBits").Integer(pack.Sheets.CodeBits).Key("SiteBits").Integer(pack.Sheets.SiteBits);
+    j.Key("Entries").BeginArray();
+    for (const auto& e : pack.Sheets.Entries)
+        j.BeginObject().Key("DesCode").Integer(e.DesCode).Key("SiteIndex").Integer(e.SiteIndex)
+            .Key("Format").String(pack.MiscStrings.ExpandString(e.FormatCode))
+            .Key("Url").String(pack.MiscStrings.ExpandString(e.UrlCode)).EndObject();
+    j.EndArray().EndObject();
+
+    j.Key("huffman").BeginArray();
+    for (const auto& e : pack.HuffmanTable)
+        j.BeginObject().Key("Code").Integer(e.Code).Key("Length").Integer(e.Length).Key("RunLength").Integer(e.RunLength).EndObject();
+    j.EndArray();
+    j.Key("bitmaps").BeginArray();
+    for (const auto& r : ListBitmaps(pack.BitmapStore))
+        j.BeginObject().Key("Name").String(r.Name).Key("Width").Integer(r.Width).Key("Height").Integer(r.Height).EndObject();
+    j.EndArray();
+    j.EndObject();
+    return j.Text() + "\n";
+}
+
+std::string ToPbm(const TMonoBitmap& p) {
+    std::string out = "P4\n" + std::to_string(p.Width) + " " + std::to_string(p.Height) + "\n";
+    out.append(p.Bits.begin(), p.Bits.end());
+    return out;
+}
+
+void WriteBitmapFiles(const TDataPack& pack, const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    const auto records = ListBitmaps(pack.BitmapStore);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        TMonoBitmap picture;
+        DecodeBitmapRecord(pack.HuffmanTable, pack.BitmapStore, records[i], picture);
+        const std::string pbm = ToPbm(picture);
+        WriteFileBytes(dir / (std::to_string(i) + ".pbm"), TBytes(pbm.begin(), pbm.end()));
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+const char* const Usage =
+    "usage: zezavo-pack verify PACK\n"
+    "       zezavo-pack dump PACK [--bitmaps DIR]\n";
+
+} // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        (args.empty() ? err : out) << Usage;
+        return args.empty() ? 2 : 0;
+    }
+    try {
+        const std::string& command = args[0];
+        if (command == "verify" && args.size() == 2) return Verify(ReadFileBytes(args[1]), out);
+        if (command == "dump" && (args.size() == 2 || (args.size() == 4 && args[2] == "--bitmaps"))) {
+            const TBytes bytes = ReadFileBytes(args[1]);
+            TDataPack pack;
+            const TLoadResult loaded = LoadDataPack(pack, bytes);
+            if (!loaded.Ok) {
+                err << loaded.Message << '\n';
+                return 1;
+            }
+            out << DumpJson(pack, bytes);
+            if (args.size() == 4) WriteBitmapFiles(pack, args[3]);
+            return 0;
+        }
+        err << Usage;
+        return 2;
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return 1;
+    }
+}
+
+} // namespace packtool

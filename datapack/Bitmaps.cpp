@@ -71,9 +71,11 @@ std::vector<THuffmanEntry> LoadHuffmanTable(TSubStream& s) {
              " is larger than the rest of the data pack can hold");
     std::vector<THuffmanEntry> table(static_cast<std::size_t>(count));
     for (auto& e : table) {
-        uint8_t raw[7];
-        s.Read(raw, 7);
-        std::memcpy(&e, raw, 7);
+        uint8_t raw[HuffmanEntryBytes];
+        s.Read(raw, HuffmanEntryBytes);
+        e.Code = static_cast<uint32_t>(raw[0] | raw[1] << 8 | raw[2] << 16) | static_cast<uint32_t>(raw[3]) << 24;
+        e.Length = raw[4];
+        e.RunLength = static_cast<uint16_t>(raw[5] | raw[6] << 8);
     }
     SortHuffmanTable(table);
     return table;

@@ -12,14 +12,13 @@
 
 namespace datapack {
 
-#pragma pack(push, 1)
+// One code of the run-length code; 7 bytes in the pack (Code, Length, RunLength).
 struct THuffmanEntry {
     uint32_t Code;      // the code's first bit in bit 0
     uint8_t Length;     // number of bits, at least 1
     uint16_t RunLength; // pixels of the run the code stands for
 };
-#pragma pack(pop)
-static_assert(sizeof(THuffmanEntry) == 7, "a code table record is 7 bytes in the pack");
+constexpr int HuffmanEntryBytes = 7;
 
 constexpr int MaxBitmapSide = 500;
 

@@ -14,7 +14,8 @@
 
 namespace datapack {
 
-#pragma pack(push, 1)
+// Fixed-size records. They are filled field by field from the packed bits, never
+// read as raw bytes, so they keep the compiler's natural alignment.
 struct TStrTableEntry {
     int32_t Prefix; // code of the entry holding everything before Ch; unused for a root
     char Ch;        // last character of the entry's text, 0..127
@@ -53,13 +54,6 @@ struct TSheetTableEntry {
     int32_t FormatCode;
     int32_t UrlCode;
 };
-#pragma pack(pop)
-
-static_assert(sizeof(TStrTableEntry) == 5 && sizeof(TDesTableEntry) == 6 &&
-                  sizeof(TBasingTableEntry) == 65 && sizeof(TSubTableEntry) == 9 &&
-                  sizeof(TRatingTableEntry) == 60 && sizeof(TShortTableEntry) == 84 &&
-                  sizeof(TSiteTableEntry) == 12 && sizeof(TSheetTableEntry) == 16,
-              "records keep the sizes of the pack's data model");
 
 constexpr int MaxTextLength = 255;
 constexpr int MaxRatingColumns = 14;

@@ -200,9 +200,9 @@ TBytes WriteHuffmanTable(const std::vector<THuffmanEntry>& table) {
     TBytes out;
     PutI32(out, static_cast<int32_t>(table.size()));
     for (const THuffmanEntry& e : table) {
-        uint8_t raw[7];
-        std::memcpy(raw, &e, 7);
-        out.insert(out.end(), raw, raw + 7);
+        PutI32(out, static_cast<int32_t>(e.Code));
+        out.push_back(e.Length);
+        PutU16(out, e.RunLength);
     }
     return out;
 }

@@ -81,12 +81,12 @@ TMonoBitmap Decode(const TRecord& r, const std::vector<THuffmanEntry>& table = T
 } // namespace
 
 TEST(HuffmanTable, SortedShortestFirstAndStable) {
-    TBytes section = {4, 0, 0, 0};
-    for (const THuffmanEntry& e : {THuffmanEntry{3, 3, 0}, THuffmanEntry{0, 1, 1}, THuffmanEntry{1, 2, 2}, THuffmanEntry{7, 3, 8}}) {
-        uint8_t raw[7];
-        std::memcpy(raw, &e, 7);
-        section.insert(section.end(), raw, raw + 7);
-    }
+    // Four 7-byte records: Code (4 bytes), Length, RunLength (2 bytes); lengths 3, 1, 2, 3.
+    const TBytes section = {4, 0, 0, 0,          //
+                            3, 0, 0, 0, 3, 0, 0,  // "110" -> 0
+                            0, 0, 0, 0, 1, 1, 0,  // "0" -> 1
+                            1, 0, 0, 0, 2, 2, 0,  // "10" -> 2
+                            7, 0, 0, 0, 3, 8, 0}; // "111" -> 8
     TSubReadStream s(section);
     const auto table = LoadHuffmanTable(s);
     ASSERT_EQ(table.size(), 4u);

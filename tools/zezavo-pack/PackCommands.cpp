@@ -1,6 +1,8 @@
 #include "PackCommands.h"
 
+#include "Builder.h"
 #include "JsonWriter.h"
+#include "Lint.h"
 #include "TextFuncs.h"
 
 #include <cstdio>
@@ -263,7 +265,36 @@ namespace {
 
 const char* const Usage =
     "usage: zezavo-pack verify PACK\n"
-    "       zezavo-pack dump PACK [--bitmaps DIR]\n";
+    "       zezavo-pack dump PACK [--bitmaps DIR]\n"
+    "       zezavo-pack build DATA_DIR -o PACK [--pictures DIR]\n"
+    "       zezavo-pack lint DATA_DIR\n";
+
+// `build`: every problem of the sources on `err`, the pack written only when there is none.
+int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string dataDir, output, pictures;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if ((args[i] == "-o" || args[i] == "--pictures") && i + 1 < args.size()) {
+            std::string& option = args[i] == "-o" ? output : pictures;
+            option = args[++i];
+        }
+        else if (dataDir.empty() && !args[i].empty() && args[i][0] != '-')
+            dataDir = args[i];
+        else
+            return err << Usage, 2;
+    }
+    if (dataDir.empty() || output.empty()) return err << Usage, 2;
+    TDiagnostics errors;
+    const auto pack = BuildPack(dataDir, pictures, errors);
+    for (const auto& e : errors)
+        err << e.Text() << '\n';
+    if (!pack) {
+        err << errors.size() << (errors.size() == 1 ? " error" : " errors") << ", no pack written\n";
+        return 1;
+    }
+    WriteFileBytes(output, *pack);
+    out << "Wrote " << output << ": " << pack->size() << " bytes\n";
+    return 0;
+}
 
 } // namespace
 
@@ -287,6 +318,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             if (args.size() == 4) WriteBitmapFiles(pack, args[3]);
             return 0;
         }
+        if (command == "build") return Build(args, out, err);
+        if (command == "lint" && args.size() == 2) return Lint(args[1], out);
         err << Usage;
         return 2;
     } catch (const std::exception& e) {

@@ -1,0 +1,28 @@
+#pragma once
+// `zezavo-pack lint`: values in the sources that contradict each other or the physics.
+
+#include "Sources.h"
+
+#include <filesystem>
+#include <iosfwd>
+
+namespace packtool {
+
+// Thresholds of the checks.
+constexpr double MuTolerance = 0.20;            // relative difference of S*Ra/1000 from the published mu
+constexpr double HeaterVoltsMin = 0.6, HeaterVoltsMax = 120;
+constexpr double HeaterAmpsMin = 0.01, HeaterAmpsMax = 10;
+
+// Every warning about the sources, in file order; a row with a comment line directly above
+// it is taken as explained and raises none.
+TDiagnostics LintSources(const TSources& src);
+
+// A plain decimal number as the sources write them ("6.3", "-8.5", "250"); false for
+// anything else, units and ranges included.
+bool PlainNumber(const std::string& text, double& value);
+
+// The command: errors of the sources and unexplained warnings, one per line.
+// Returns 0 when there are none, 1 otherwise.
+int Lint(const std::filesystem::path& dataDir, std::ostream& out);
+
+} // namespace packtool

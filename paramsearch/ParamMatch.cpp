@@ -1,0 +1,339 @@
+#include "ParamMatch.h"
+
+#include "TextFuncs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <optional>
+#include <span>
+#include <utility>
+
+namespace paramsearch {
+
+using namespace datapack;
+
+const std::array<TCriterionDef, QueryCount> CriterionDefs = {{
+    {"Vh", "comVhStyle", "edtVh", false, "Vh"},
+    {"Ih", "comIhStyle", "edtIh", false, "Ih"},
+    {"Va max", "comVaMaxStyle", "edtVaMax", false, "VaMax"},
+    {"Vg2 max", "comVg2MaxStyle", "edtVg2Max", false, "Vg2Max"},
+    {"Pa max", "comPaMaxStyle", "edtPaMax", false, "PaMax"},
+    {"Pg2 max", "comPg2MaxStyle", "edtPg2Max", false, "Pg2Max"},
+    {"Ik max", "comIkMaxStyle", "edtIkMax", false, "IkMax"},
+    {"Cgk", "comCgkStyle", "edtCgk", false, "Cgk"},
+    {"Cak", "comCakStyle", "edtCak", false, "Cak"},
+    {"Cga", "comCgaStyle", "edtCga", false, "Cga"},
+    {"Ra", "comRaStyle", "edtRa", true, "Ra"},
+    {"S", "comSStyle", "edtS", true, "S"},
+    {"Mu", "comMuStyle", "edtMu", true, "Mu"},
+}};
+
+const std::array<const char*, 5> MatchStyleItems = {"", "=", "~", "<", ">"};
+const std::array<const char*, 6> ToleranceItems = {"1", "2", "5", "10", "20", "50"};
+const char* const NoFiltersWarning = "You did not specify any filters before pressing \"Find\"";
+
+bool TQuery::HasStatic() const {
+    for (int i = 0; i < QueryCount; ++i)
+        if (!CriterionDefs[i].IsDynamic && Criteria[i].Active()) return true;
+    return false;
+}
+
+bool TQuery::HasDynamic() const {
+    for (int i = 0; i < QueryCount; ++i)
+        if (CriterionDefs[i].IsDynamic && Criteria[i].Active()) return true;
+    return false;
+}
+
+std::vector<std::string> ResultCaptions(const TDataPack& pack) {
+    std::vector<std::string> captions = {"Match", "Designator", "Type", "Basing", "Pinout"};
+    captions.insert(captions.end(), pack.Ratings.ColumnNames.begin(), pack.Ratings.ColumnNames.end());
+    captions.insert(captions.end(), pack.ShortData.ColumnNames.begin(), pack.ShortData.ColumnNames.end());
+    captions.push_back("Mu");
+    return captions;
+}
+
+bool ValueMatches(char style, double actual, double target, double tolerance) {
+    switch (style) {
+    case '=':
+        return actual == target;
+    case '~':
+        // No relative deviation exists from 0; the band around 0 shrinks to 0 itself.
+        if (target == 0) return actual == 0;
+        return std::fabs((actual / target - 1) * 100) <= tolerance;
+    case '<':
+        return actual < target;
+    case '>':
+        return actual > target;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// Row numbers of a ratings or short data table grouped by designator code, each group in
+// table order. Built once per search, it replaces a scan of the whole table per designator
+// and yields the same rows in the same order.
+class TRowsByTube {
+public:
+    template <typename TEntries> explicit TRowsByTube(const TEntries& entries) {
+        Rows.reserve(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            Rows.emplace_back(entries[i].DesCode, static_cast<int32_t>(i));
+        std::sort(Rows.begin(), Rows.end()); // (code, row number): table order within a tube
+    }
+
+    std::span<const std::pair<int32_t, int32_t>> Of(int32_t desCode) const {
+        const auto first = std::lower_bound(Rows.begin(), Rows.end(), std::pair{desCode, std::numeric_limits<int32_t>::min()});
+        auto last = first;
+        while (last != Rows.end() && last->first == desCode)
+            ++last;
+        return {first, last};
+    }
+
+private:
+    std::vector<std::pair<int32_t, int32_t>> Rows;
+};
+
+// One active criterion of the current query, ready to test.
+struct TActiveCriterion {
+    int Slot;   // number in CriterionDefs
+    int Cell;   // result column of its heading, -1 when the group has no such column
+    char Style; // first character of the style text
+    double Target;
+};
+
+class TSearch {
+public:
+    TSearch(const TDataPack& pack, TQuery query)
+        : Pack(pack), Query(std::move(query)), R(pack.Ratings.ColumnCount()), S(pack.ShortData.ColumnCount()),
+          Tolerance(ValueOf(Query.ToleranceText)), HasStatic(Query.HasStatic()), HasDynamic(Query.HasDynamic()),
+          RaColumn(pack.ShortData.ColumnIndex("Ra")), SColumn(pack.ShortData.ColumnIndex("S")) {
+        const std::vector<std::string> captions = ResultCaptions(pack);
+        const int columns = static_cast<int>(captions.size());
+        for (int i = 0; i < QueryCount; ++i) {
+            const bool dynamic = CriterionDefs[i].IsDynamic;
+            const int first = dynamic ? FirstRatingsCell + R : FirstRatingsCell;
+            const int last = dynamic ? columns : FirstRatingsCell + R;
+            HeadingCell[i] = -1;
+            for (int c = first; c < last; ++c)
+                if (captions[static_cast<std::size_t>(c)] == CriterionDefs[i].Heading) {
+                    HeadingCell[i] = c;
+                    break;
+                }
+        }
+        for (int b = 0; b < pack.Basings.Count; ++b) {
+            BasingNames.push_back(pack.Basings.Name(b));
+            BaseNames.push_back(pack.Basings.BaseName(b));
+            Descriptions.push_back(pack.Basings.Description(b));
+        }
+        if (HasStatic) RatingRows.emplace(pack.Ratings.Entries);
+        if (HasDynamic) ShortRows.emplace(pack.ShortData.Entries);
+        ReadQuery();
+    }
+
+    TSearchSummary Run(const TSearchHooks& hooks) {
+        TSearchSummary summary;
+        const TDes& des = Pack.Designators;
+        bool stop = false;
+        for (int d = 0; d < des.Count; ++d) {
+            if (stop) {
+                summary.Stopped = true;
+                break;
+            }
+            ++summary.Tested;
+            if (Test(d)) {
+                ++summary.Found;
+                if (hooks.Found) hooks.Found(Row);
+            }
+            if (d % 100 == 0 && hooks.Yield) {
+                stop = !hooks.Yield(d, Query);
+                ReadQuery();
+            }
+            if (d % 250 == 0 && hooks.Progress) hooks.Progress(d);
+        }
+        return summary;
+    }
+
+private:
+    // The active criteria and their targets, taken from the query as it stands now.
+    void ReadQuery() {
+        Static.clear();
+        Dynamic.clear();
+        for (int i = 0; i < QueryCount; ++i) {
+            const TCriterion& c = Query.Criteria[i];
+            if (!c.Active()) continue;
+            (CriterionDefs[i].IsDynamic ? Dynamic : Static)
+                .push_back({i, HeadingCell[i], c.Style[0], ValueOf(c.Value)});
+        }
+    }
+
+    // Tests designator entry d; on success Row holds its result row.
+    bool Test(int d) {
+        const int b = Pack.Designators.BasingOf(d, "BasingName");
+        static const std::string none;
+        const std::string& baseName = b < 0 ? none : BaseNames[static_cast<std::size_t>(b)];
+        const std::string& basingName = b < 0 ? none : BasingNames[static_cast<std::size_t>(b)];
+        if (Query.Restriction == TRestriction::Basing && Query.BasingText != baseName) return false;
+        if (Query.Restriction == TRestriction::Pinout && Query.PinoutText != basingName) return false;
+
+        const int32_t code = Pack.Designators.Entries[static_cast<std::size_t>(d)].DesCode;
+        int ratingsRow = -1, shortRow = -1;
+        if (HasStatic) {
+            for (const auto& [rowCode, e] : RatingRows->Of(code))
+                if (CheckStatic(Pack.Ratings.Entries[static_cast<std::size_t>(e)])) {
+                    ratingsRow = e;
+                    break;
+                }
+            if (ratingsRow < 0) return false;
+        }
+        if (HasDynamic) {
+            for (const auto& [rowCode, e] : ShortRows->Of(code))
+                if (CheckDynamic(Pack.ShortData.Entries[static_cast<std::size_t>(e)])) {
+                    shortRow = e;
+                    break;
+                }
+            if (shortRow < 0) return false;
+        }
+
+        for (auto& cell : Row.Cells)
+            cell.clear();
+        Row.Cells[1] = Pack.Designators.DesignatorName(d);
+        Row.Cells[2] = b < 0 ? none : Descriptions[static_cast<std::size_t>(b)];
+        Row.Cells[3] = baseName;
+        Row.Cells[4] = basingName;
+        if (ratingsRow >= 0) LoadRatingsRow(ratingsRow);
+        if (shortRow >= 0) LoadShortRow(shortRow);
+        return true;
+    }
+
+    void LoadRatingsRow(int e) {
+        const TRatingTableEntry& row = Pack.Ratings.Entries[static_cast<std::size_t>(e)];
+        for (int c = 0; c < R; ++c)
+            Row.Cells[static_cast<std::size_t>(FirstRatingsCell + c)] = Pack.Ratings.CellText(row, c);
+    }
+
+    void LoadShortRow(int e) {
+        const TShortTableEntry& row = Pack.ShortData.Entries[static_cast<std::size_t>(e)];
+        for (int c = 0; c < S; ++c)
+            Row.Cells[static_cast<std::size_t>(FirstRatingsCell + R + c)] = Pack.ShortData.CellText(row, c);
+        Row.Cells[static_cast<std::size_t>(FirstRatingsCell + R + S)] = MuText(Pack.ShortData, row);
+    }
+
+    static void HeadingMissing(const TActiveCriterion& c) {
+        throw EQueryError(std::string("Heading \"") + CriterionDefs[c.Slot].Heading + "\" not found");
+    }
+
+    // A criterion on one cell: empty cells pass only with Blank OK.
+    bool Meets(const TActiveCriterion& c, int32_t slotCode, const TStringTab& strings) const {
+        if (slotCode == 0) return Query.BlankOK;
+        return ValueMatches(c.Style, ValueOf(strings.ExpandString(slotCode)), c.Target, Tolerance);
+    }
+
+    bool CheckStatic(const TRatingTableEntry& row) const {
+        for (const TActiveCriterion& c : Static) {
+            if (c.Cell < 0) HeadingMissing(c);
+            const int32_t slot = row.Values[static_cast<std::size_t>(c.Cell - FirstRatingsCell)];
+            if (!Meets(c, slot, Pack.DataStrings)) return false;
+        }
+        return true;
+    }
+
+    bool CheckDynamic(const TShortTableEntry& row) const {
+        // Loading a short data row derives its Mu, which needs both columns, whether or
+        // not a Mu criterion is active.
+        if (RaColumn < 0) throw EQueryError("Column Ra not found");
+        if (SColumn < 0) throw EQueryError("Column S not found");
+        for (const TActiveCriterion& c : Dynamic) {
+            if (c.Cell < 0) HeadingMissing(c);
+            const int column = c.Cell - FirstRatingsCell - R;
+            if (column < S) {
+                if (!Meets(c, row.Values[static_cast<std::size_t>(column)], Pack.DataStrings)) return false;
+                continue;
+            }
+            const std::string mu = MuText(Pack.ShortData, row);
+            const bool met = mu.empty() ? Query.BlankOK : ValueMatches(c.Style, ValueOf(mu), c.Target, Tolerance);
+            if (!met) return false;
+        }
+        return true;
+    }
+
+    const TDataPack& Pack;
+    TQuery Query;
+    const int R, S;
+    const double Tolerance;
+    const bool HasStatic, HasDynamic;
+    const int RaColumn, SColumn;
+    std::array<int, QueryCount> HeadingCell{};
+    std::vector<std::string> BasingNames, BaseNames, Descriptions;
+    std::optional<TRowsByTube> RatingRows, ShortRows;
+    std::vector<TActiveCriterion> Static, Dynamic;
+    TQueryResult Row;
+};
+
+} // namespace
+
+TSearchSummary RunSearch(const TDataPack& pack, TQuery query, const TSearchHooks& hooks) {
+    TSearch search(pack, std::move(query));
+    return search.Run(hooks);
+}
+
+std::vector<TQueryResult> FindTubes(const TDataPack& pack, const TQuery& query) {
+    std::vector<TQueryResult> rows;
+    TSearchHooks hooks;
+    hooks.Found = [&](const TQueryResult& row) { rows.push_back(row); };
+    RunSearch(pack, query, hooks);
+    return rows;
+}
+
+// ---------------------------------------------------------------------------
+
+TColumnClass ClassOfColumn(int column, std::string_view caption) {
+    return column < 5 || caption == "Class" || caption == "Notes" ? TColumnClass::Text : TColumnClass::Numeric;
+}
+
+int CompareCells(TColumnClass cls, std::string_view a, std::string_view b) {
+    if (cls == TColumnClass::Numeric) {
+        const double x = ValueOf(a), y = ValueOf(b);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (const int c = TSortedList::Compare(a, b); c != 0) return c;
+    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+}
+
+void TSortState::Click(int column) {
+    if (column == Column) {
+        Descending = !Descending;
+    } else {
+        Column = column;
+        Descending = false;
+    }
+}
+
+std::vector<int> SortOrder(const std::vector<std::string>& texts, TColumnClass cls, bool descending) {
+    std::vector<int> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        const int c = CompareCells(cls, texts[static_cast<std::size_t>(x)], texts[static_cast<std::size_t>(y)]);
+        return descending ? c > 0 : c < 0;
+    });
+    return order;
+}
+
+void TColumnFitter::AddCell(bool empty, int width) {
+    if (empty) return;
+    Empty = false;
+    Widest = std::max(Widest, width);
+}
+
+int FitColumnWidth(std::string_view caption, const std::vector<std::string>& cells,
+                   const std::function<int(std::string_view)>& measure) {
+    TColumnFitter fitter(measure(caption));
+    for (const std::string& cell : cells)
+        fitter.AddCell(cell.empty(), cell.empty() ? 0 : measure(cell));
+    return fitter.Width();
+}
+
+} // namespace paramsearch

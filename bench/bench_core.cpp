@@ -1,0 +1,121 @@
+// The data pack core on a full-scale synthetic pack: the start-up load against its
+// checksum floor, and what one shown tube and one filter list fill cost.
+#include "SynthPack.h"
+
+#include "Loader.h"
+#include "TubeQueries.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using namespace datapack;
+
+const TBytes& Pack() {
+    static const TBytes bytes = synthpack::SynthPack(1);
+    return bytes;
+}
+
+const TDataPack& Loaded() {
+    static const std::unique_ptr<TDataPack> pack = [] {
+        auto p = std::make_unique<TDataPack>();
+        if (const TLoadResult r = LoadDataPack(*p, Pack()); !r.Ok) throw std::runtime_error(r.Message);
+        return p;
+    }();
+    return *pack;
+}
+
+// The last designator in table order: the slowest for a scan from the front.
+std::string LateDesignator() { return Loaded().Designators.DesignatorName(Loaded().Designators.Count - 1); }
+
+// A tube late in the table that has every kind of data, so that every query does real work.
+std::string RichDesignator() {
+    const TDataPack& p = Loaded();
+    for (int32_t i = p.Designators.Count - 1; i >= 0; --i) {
+        const int32_t code = p.Designators.Entries[static_cast<std::size_t>(i)].DesCode;
+        if (p.Designators.BasingName(i).empty()) continue;
+        if (RatingRowsOf(p, code).empty() || ShortRowsOf(p, code).empty() || SubstitutesOf(p, code).empty()) continue;
+        if (SheetRowsOf(p, code).size() < 2) continue;
+        return p.Designators.DesignatorName(i);
+    }
+    throw std::runtime_error("no tube with every kind of data");
+}
+
+void BM_LoadDataPack(benchmark::State& state) {
+    const TBytes& bytes = Pack();
+    for (auto _ : state) {
+        TDataPack p;
+        const TLoadResult r = LoadDataPack(p, bytes);
+        if (!r.Ok) state.SkipWithError(r.Message.c_str());
+        benchmark::DoNotOptimize(p.Designators.Count);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_LoadDataPack)->Unit(benchmark::kMillisecond);
+
+// The floor: no load can be faster than reading every byte once for the checksum.
+void BM_ChecksumFloor(benchmark::State& state) {
+    const TBytes& bytes = Pack();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ComputeChecksum(bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_ChecksumFloor)->Unit(benchmark::kMillisecond);
+
+void BM_IndexOfDesignatorLate(benchmark::State& state) {
+    const TDataPack& p = Loaded();
+    const std::string d = LateDesignator();
+    state.SetLabel(d);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(p.Designators.IndexOfDesignator(d));
+}
+BENCHMARK(BM_IndexOfDesignatorLate)->Unit(benchmark::kMicrosecond);
+
+// Everything ShowTube gathers: entry, basing and pins, substitutes, both row tables
+// with Mu, data sheet links of the tube and its close substitutes.
+void BM_GatherTube(benchmark::State& state) {
+    const TDataPack& p = Loaded();
+    const std::string d = RichDesignator();
+    state.SetLabel(d);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GatherTube(p, d));
+}
+BENCHMARK(BM_GatherTube)->Unit(benchmark::kMicrosecond);
+
+void BM_FilterDesignators(benchmark::State& state, const char* key) {
+    const TDataPack& p = Loaded();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const auto list = FilterDesignators(p, key);
+        n = list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["designators"] = static_cast<double>(n);
+}
+BENCHMARK_CAPTURE(BM_FilterDesignators, empty_key, "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilterDesignators, key_6, "6")->Unit(benchmark::kMillisecond);
+
+void BM_DecodeLargestDiagram(benchmark::State& state) {
+    const TDataPack& p = Loaded();
+    std::string name;
+    int area = -1;
+    for (const TBitmapRecord& r : ListBitmaps(p.BitmapStore))
+        if (r.Width * r.Height > area) {
+            area = r.Width * r.Height;
+            name = r.Name;
+        }
+    state.SetLabel(name);
+    TMonoBitmap target;
+    for (auto _ : state) {
+        p.DecodeBitmap(name, target);
+        benchmark::DoNotOptimize(target.Bits.data());
+    }
+}
+BENCHMARK(BM_DecodeLargestDiagram)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,50 @@
+#include "ViewRules.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace browser {
+
+std::vector<int> ColumnWidths(const std::vector<std::string>& captions, const std::vector<std::vector<std::string>>& rows,
+                              const std::function<int(const std::string&)>& textWidth, bool hideEmpty, int minimum) {
+    std::vector<int> widths;
+    std::vector<bool> filled(captions.size(), false);
+    widths.reserve(captions.size());
+    for (const auto& c : captions)
+        widths.push_back(std::max(minimum, textWidth(c) + ColumnMargin));
+    for (const auto& row : rows)
+        for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
+            if (row[c].empty()) continue;
+            filled[c] = true;
+            widths[c] = std::max(widths[c], textWidth(row[c]) + ColumnMargin);
+        }
+    if (hideEmpty)
+        for (std::size_t c = 0; c < widths.size(); ++c)
+            if (!filled[c]) widths[c] = 0;
+    return widths;
+}
+
+bool CellLess(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+std::vector<std::vector<std::string>> SortedByFirstCell(std::vector<std::vector<std::string>> rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return CellLess(a.empty() ? std::string() : a[0], b.empty() ? std::string() : b[0]);
+    });
+    return rows;
+}
+
+std::vector<datapack::TSubstituteRow> SortedByDesignator(std::vector<datapack::TSubstituteRow> rows) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return CellLess(a.Designator, b.Designator); });
+    return rows;
+}
+
+std::vector<std::string> SheetCells(const datapack::TSheetRow& row) {
+    return {row.Relation, row.Tube, row.Site, row.Format, row.Url};
+}
+
+} // namespace browser

@@ -1,0 +1,554 @@
+#include "fTubedata.h"
+
+#include "MonoImage.h"
+#include "Pictures.h"
+#include "TextFuncs.h"
+#include "TubeQueries.h"
+#include "UiSeam.h"
+#include "ViewRules.h"
+#include "fFind.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+std::string S(const QString& s) { return s.toLatin1().toStdString(); }
+
+// The grey caption bars "Filter" and "Data".
+void StyleCaptionBar(QLabel* bar, const char* name) {
+    bar->setObjectName(name);
+    bar->setFixedHeight(17);
+    bar->setAutoFillBackground(true);
+    QPalette p = bar->palette();
+    p.setColor(QPalette::Window, QColor(128, 128, 128));
+    p.setColor(QPalette::WindowText, Qt::white);
+    bar->setPalette(p);
+    bar->setAlignment(Qt::AlignCenter);
+}
+
+QWidget* Spacer(const char* name, QWidget* parent) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    w->setFixedHeight(2);
+    return w;
+}
+
+// Fills a list view with rows of cell texts and applies the column rule to it.
+void FillListView(QTreeWidget* view, const std::vector<std::vector<std::string>>& rows, bool hideEmpty,
+                  int minimum = 0) {
+    std::vector<std::string> captions;
+    for (int c = 0; c < view->columnCount(); ++c)
+        captions.push_back(S(view->headerItem()->text(c)));
+    view->setUpdatesEnabled(false);
+    view->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const auto& row : rows) {
+        auto* item = new QTreeWidgetItem;
+        for (std::size_t c = 0; c < row.size() && static_cast<int>(c) < view->columnCount(); ++c)
+            item->setText(static_cast<int>(c), Q(row[c]));
+        items << item;
+    }
+    view->addTopLevelItems(items);
+    const QFontMetrics fm(view->font());
+    const auto widths = browser::ColumnWidths(
+        captions, rows, [&](const std::string& t) { return fm.horizontalAdvance(Q(t)); }, hideEmpty, minimum);
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        view->setColumnWidth(static_cast<int>(c), widths[c]);
+    view->setUpdatesEnabled(true);
+}
+
+} // namespace
+
+void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void OpenUrlInBrowser(QWidget* parent, const QString& url) {
+    bool started = false;
+    {
+        ui::TBusyCursor busy;
+        started = !url.isEmpty() && ui::OpenUrl(url);
+    }
+    if (!started)
+        ui::ShowWarning(parent, "VEMO Zerivavi Rozezor was not able to start up your web browser.  Please ensure "
+                                "the web browser is installed correctly.");
+}
+
+TframeTubedata::TframeTubedata(const datapack::TDataPack& pack, QWidget* parent) : QWidget(parent), Pack(pack) {
+    setObjectName("TubeFrame");
+    ilsLeds[0] = pictures::Lamp(false);
+    ilsLeds[1] = pictures::Lamp(true);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName("Splitter1");
+    splitter->setHandleWidth(5);
+    splitter->setChildrenCollapsible(false);
+    layout->addWidget(splitter);
+    BuildLeft(splitter);
+    BuildRight(splitter);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({100, 500});
+}
+
+void TframeTubedata::BuildLeft(QSplitter* splitter) {
+    auto* pnlLeft = new QWidget(splitter);
+    pnlLeft->setObjectName("pnlLeft");
+    auto* v = new QVBoxLayout(pnlLeft);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    pnlLeftTop = new TClickLabel("Filter", pnlLeft);
+    StyleCaptionBar(pnlLeftTop, "pnlLeftTop");
+    pnlLeftTop->setCursor(Qt::PointingHandCursor);
+    v->addWidget(pnlLeftTop);
+    v->addWidget(Spacer("pnlLeftSpacer", pnlLeft));
+    lbFilter = new QListWidget(pnlLeft);
+    lbFilter->setObjectName("lbFilter");
+    lbFilter->setUniformItemSizes(true); // 24,000 designators fill and scroll without measuring each
+    ui::SetHelpKeyword(lbFilter, "vemopehelp/filter_window.html");
+    v->addWidget(lbFilter);
+    splitter->addWidget(pnlLeft);
+
+    connect(pnlLeftTop, &TClickLabel::clicked, this, [this] { ui::RunHandler(this, [this] { FindByDesignator(); }); });
+    connect(lbFilter, &QListWidget::itemClicked, this, [this] { ui::RunHandler(this, [this] { lbFilterClick(); }); });
+    // Moving through the list with the keyboard shows each tube, as a click does.
+    connect(lbFilter, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && lbFilter->hasFocus()) ui::RunHandler(this, [this] { lbFilterClick(); });
+    });
+}
+
+QTreeWidget* TframeTubedata::MakeListView(const char* name, QWidget* page) {
+    auto* view = new QTreeWidget(page);
+    view->setObjectName(name);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setAllColumnsShowFocus(true);
+    view->header()->setStretchLastSection(false);
+    view->header()->setMinimumSectionSize(0); // width 0 hides a column, caption included
+    view->header()->setSectionsMovable(false);
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(view);
+    return view;
+}
+
+void TframeTubedata::BuildRight(QSplitter* splitter) {
+    pnlRight = new QWidget(splitter);
+    pnlRight->setObjectName("pnlRight");
+    ui::SetHelpKeyword(pnlRight, "vemopehelp/data_window.html");
+    auto* v = new QVBoxLayout(pnlRight);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* pnlRightTop = new QLabel("Data", pnlRight);
+    StyleCaptionBar(pnlRightTop, "pnlRightTop");
+    v->addWidget(pnlRightTop);
+    v->addWidget(Spacer("pnlRightSpacer", pnlRight));
+
+    pnlLed = new QFrame(pnlRight);
+    pnlLed->setObjectName("pnlLed");
+    pnlLed->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlLed->setFixedHeight(20);
+    const std::array<std::pair<QLabel**, const char*>, 5> lamps{{{&imgLedPinout, "imgLedPinout"},
+                                                                  {&imgLedSubs, "imgLedSubs"},
+                                                                  {&imgLedRatings, "imgLedRatings"},
+                                                                  {&imgLedShort, "imgLedShort"},
+                                                                  {&imgLedSheets, "imgLedSheets"}}};
+    const std::array<int, 5> designLeft{16, 66, 123, 177, 252};
+    for (std::size_t i = 0; i < lamps.size(); ++i) {
+        auto* lamp = new QLabel(pnlLed);
+        lamp->setObjectName(lamps[i].second);
+        lamp->setGeometry(designLeft[i], 2, 16, 16);
+        lamp->setAttribute(Qt::WA_TranslucentBackground);
+        *lamps[i].first = lamp;
+        SetLamp(lamp, false);
+    }
+    labType = new QLabel(".", pnlLed);
+    labType->setObjectName("labType");
+    labType->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont typeFont("Arial");
+    typeFont.setPixelSize(15);
+    typeFont.setBold(true);
+    labType->setFont(typeFont);
+    auto* ledLayout = new QHBoxLayout(pnlLed);
+    ledLayout->setContentsMargins(0, 0, 6, 0);
+    ledLayout->addStretch(1);
+    ledLayout->addWidget(labType, 0, Qt::AlignRight | Qt::AlignTop);
+    v->addWidget(pnlLed);
+
+    pgeData = new QTabWidget(pnlRight);
+    pgeData->setObjectName("pgeData");
+    pgeData->addTab(BuildPinoutTab(), "Pinout");
+
+    auto* tabSubs = new QWidget;
+    tabSubs->setObjectName("tabSubs");
+    lvwSubs = MakeListView("lvwSubs", tabSubs);
+    lvwSubs->setHeaderLabels({"Substitute", "Category"});
+    lvwSubs->setColumnWidth(0, 120);
+    lvwSubs->setColumnWidth(1, 120);
+    pgeData->addTab(tabSubs, "Substitutes");
+
+    auto* tabRatings = new QWidget;
+    tabRatings->setObjectName("tabRatings");
+    lvwRatings = MakeListView("lvwRatings", tabRatings);
+    ui::SetHelpKeyword(lvwRatings, "vemopehelp/ratings_column_headings.html");
+    pgeData->addTab(tabRatings, "Ratings");
+
+    auto* TabSheet2 = new QWidget;
+    TabSheet2->setObjectName("TabSheet2");
+    lvwShort = MakeListView("lvwShort", TabSheet2);
+    ui::SetHelpKeyword(lvwShort, "vemopehelp/short_data_column_headings.html");
+    pgeData->addTab(TabSheet2, "Short data");
+
+    auto* TabSheet3 = new QWidget;
+    TabSheet3->setObjectName("TabSheet3");
+    lvwSheets = MakeListView("lvwSheets", TabSheet3);
+    lvwSheets->setHeaderLabels({"Relation", "Tube", "Site", "Format", "Data sheet URL"});
+    lvwSheets->setToolTip("Right click for menu");
+    lvwSheets->setContextMenuPolicy(Qt::CustomContextMenu);
+    pgeData->addTab(TabSheet3, "Data sheet links");
+
+    popSheets = new QMenu(this);
+    popSheets->setObjectName("popSheets");
+    Opendatasheet1 = popSheets->addAction("&Open data sheet");
+    Opendatasheet1->setObjectName("Opendatasheet1");
+    Visitwebsite1 = popSheets->addAction("Visit &web site");
+    Visitwebsite1->setObjectName("Visitwebsite1");
+    v->addWidget(pgeData, 1);
+    splitter->addWidget(pnlRight);
+
+    connect(lvwSubs, &QTreeWidget::itemClicked, this, [this] {
+        // Showing the substitute rebuilds this very list; let the click finish first.
+        QTimer::singleShot(0, this, [this] { ui::RunHandler(this, [this] { lvwSubsClick(); }); });
+    });
+    connect(lvwSheets, &QTreeWidget::itemDoubleClicked, this, [this] { lvwSheetsDblClick(); });
+    connect(lvwSheets, &QWidget::customContextMenuRequested, this, &TframeTubedata::popSheetsPopup);
+    connect(Opendatasheet1, &QAction::triggered, this, &TframeTubedata::lvwSheetsDblClick);
+    connect(Visitwebsite1, &QAction::triggered, this, &TframeTubedata::VisitWebSite);
+    connect(pgeData->tabBar(), &QTabBar::currentChanged, this, [this] { PlaceLamps(); });
+}
+
+QWidget* TframeTubedata::BuildPinoutTab() {
+    auto* tabPinout = new QWidget;
+    tabPinout->setObjectName("tabPinout");
+    auto* h = new QHBoxLayout(tabPinout);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+
+    auto* pnlPinoutLeft = new QWidget(tabPinout);
+    pnlPinoutLeft->setObjectName("pnlPinoutLeft");
+    pnlPinoutLeft->setFixedWidth(129);
+    pnlPinoutLeft->setMinimumHeight(289);
+    imgPinout = new QLabel(pnlPinoutLeft);
+    imgPinout->setObjectName("imgPinout");
+    imgPinout->setGeometry(0, 0, 120, 120);
+    imgPinout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* Bevel1 = new QFrame(pnlPinoutLeft);
+    Bevel1->setObjectName("Bevel1");
+    Bevel1->setGeometry(0, 0, 120, 120);
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    labPinout = new QLabel(".", pnlPinoutLeft);
+    labPinout->setObjectName("labPinout");
+    labPinout->setGeometry(0, 128, 125, 13);
+    labDesc = new QLabel(".", pnlPinoutLeft);
+    labDesc->setObjectName("labDesc");
+    labDesc->setGeometry(0, 144, 125, 13);
+    for (QLabel* l : {labPinout, labDesc}) {
+        QFont f = l->font();
+        f.setPixelSize(11);
+        l->setFont(f);
+    }
+    labMoreBasing = new TClickLabel("Click here to see a list of tubes with this pinout type", pnlPinoutLeft);
+    labMoreBasing->setObjectName("labMoreBasing");
+    labMoreBasing->setGeometry(0, 160, 125, 33);
+    labMoreBasing->setWordWrap(true);
+    labMoreBasing->setCursor(Qt::PointingHandCursor);
+    QFont linkFont = labMoreBasing->font();
+    linkFont.setUnderline(true);
+    linkFont.setPixelSize(11);
+    labMoreBasing->setFont(linkFont);
+    labMoreBasing->setStyleSheet("color: blue;");
+    memPinout = new QPlainTextEdit("Pinout details", pnlPinoutLeft);
+    memPinout->setObjectName("memPinout");
+    memPinout->setGeometry(0, 192, 125, 97);
+    memPinout->setReadOnly(true);
+    memPinout->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memPinout->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ui::SetHelpKeyword(memPinout, "vemopehelp/pin_descriptions.html");
+    h->addWidget(pnlPinoutLeft, 0, Qt::AlignTop);
+
+    pnlPinoutRight = new QFrame(tabPinout);
+    pnlPinoutRight->setObjectName("pnlPinoutRight");
+    pnlPinoutRight->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    pnlPinoutRight->setAutoFillBackground(true);
+    QPalette p = pnlPinoutRight->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    pnlPinoutRight->setPalette(p);
+    imgSchematic = new QLabel(pnlPinoutRight);
+    imgSchematic->setObjectName("imgSchematic");
+    imgSchematic->setGeometry(0, 0, 300, 280);
+    imgSchematic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    h->addWidget(pnlPinoutRight, 1);
+
+    connect(labMoreBasing, &TClickLabel::clicked, this,
+            [this] { ui::RunHandler(this, [this] { labMoreBasingClick(); }); });
+    return tabPinout;
+}
+
+void TframeTubedata::SetupColumns() {
+    auto setup = [](QTreeWidget* view, QStringList captions) {
+        view->setColumnCount(static_cast<int>(captions.size()));
+        view->setHeaderLabels(captions);
+        for (int c = 0; c < view->columnCount(); ++c)
+            view->setColumnWidth(c, 1);
+    };
+    QStringList ratings, shortData;
+    for (const auto& n : Pack.Ratings.ColumnNames)
+        ratings << Q(n);
+    for (const auto& n : Pack.ShortData.ColumnNames)
+        shortData << Q(n);
+    shortData << "Mu";
+    setup(lvwRatings, ratings);
+    setup(lvwShort, shortData);
+}
+
+TfrmZezaVoFind* TframeTubedata::Find() {
+    if (!FindDialog) FindDialog = new TfrmZezaVoFind(this);
+    return FindDialog;
+}
+
+void TframeTubedata::ShowStatus(const QString& text) { emit statusMessage(text); }
+
+void TframeTubedata::ReportFill(int count) {
+    // The fill reports every 50th match as it goes, then the total.
+    for (int n = 50; n <= count; n += 50)
+        ShowStatus(QString("Searching: found %1 tubes").arg(n));
+}
+
+void TframeTubedata::FillFilter(const QString& key) {
+    int count = 0;
+    {
+        ui::TBusyCursor busy;
+        ShowStatus("Searching...");
+        struct TDone {
+            TframeTubedata* Frame;
+            const int& Count;
+            ~TDone() { Frame->ShowStatus(QString("Done: found %1 tubes").arg(Count)); }
+        } done{this, count};
+        const auto names = datapack::FilterDesignators(Pack, S(key));
+        QStringList items;
+        items.reserve(static_cast<qsizetype>(names.size()));
+        for (const auto& n : names)
+            items << Q(n);
+        ReportFill(static_cast<int>(items.size()));
+        SetFilterItems(items);
+        count = static_cast<int>(items.size());
+    }
+    if (lbFilter->count() > 0) {
+        lbFilter->setCurrentRow(0);
+        ShowTube(lbFilter->item(0)->text());
+    }
+}
+
+void TframeTubedata::SetFilterItems(const QStringList& designators) {
+    lbFilter->setUpdatesEnabled(false);
+    const QSignalBlocker block(lbFilter);
+    lbFilter->clear();
+    lbFilter->addItems(designators);
+    lbFilter->setCurrentRow(-1);
+    lbFilter->clearSelection();
+    lbFilter->setUpdatesEnabled(true);
+}
+
+void TframeTubedata::FindByDesignator() {
+    TfrmZezaVoFind* dialog = Find();
+    if (dialog->exec() != QDialog::Accepted) return;
+    const QString text = dialog->Text();
+    if (text.isEmpty()) {
+        ui::ShowInformation(this, "To find by designator, you must type in at least one character");
+        return;
+    }
+    FillFilter(Q(datapack::SearchKey(S(text))));
+}
+
+void TframeTubedata::lbFilterClick() {
+    const int row = lbFilter->currentRow();
+    if (row >= 0 && lbFilter->item(row)->isSelected()) ShowTube(lbFilter->item(row)->text());
+}
+
+void TframeTubedata::lvwSubsClick() {
+    const QList<QTreeWidgetItem*> selected = lvwSubs->selectedItems();
+    if (!selected.isEmpty()) ShowTube(selected.first()->text(0));
+}
+
+void TframeTubedata::labMoreBasingClick() {
+    int count = 0;
+    ui::TBusyCursor busy;
+    ShowStatus("Searching...");
+    struct TDone {
+        TframeTubedata* Frame;
+        const int& Count;
+        ~TDone() { Frame->ShowStatus(QString("Done: found %1 tubes").arg(Count)); }
+    } done{this, count};
+    QStringList items;
+    for (const auto& n : datapack::TubesWithBasing(Pack, S(labPinout->text())))
+        items << Q(n);
+    ReportFill(static_cast<int>(items.size()));
+    SetFilterItems(items);
+    count = static_cast<int>(items.size());
+}
+
+void TframeTubedata::SetLamp(QLabel* lamp, bool lit) {
+    lamp->setPixmap(ilsLeds[lit ? 1 : 0]);
+    lamp->setProperty("lit", lit);
+}
+
+void TframeTubedata::PlaceLamps() {
+    // Each lamp sits above its tab, wherever the style puts the tabs.
+    const std::array<QLabel*, 5> lamps{imgLedPinout, imgLedSubs, imgLedRatings, imgLedShort, imgLedSheets};
+    QTabBar* bar = pgeData->tabBar();
+    for (int i = 0; i < 5 && i < bar->count(); ++i) {
+        const QRect r = bar->tabRect(i);
+        if (r.isEmpty()) return;
+        const QPoint centre = bar->mapTo(pnlRight, r.center());
+        lamps[static_cast<std::size_t>(i)]->move(pnlLed->mapFrom(pnlRight, QPoint(centre.x() - 8, 0)).x(), 2);
+    }
+}
+
+void TframeTubedata::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceLamps();
+}
+
+void TframeTubedata::ShowTube(const QString& designator) {
+    ui::TBusyCursor busy;
+    labType->setText(designator);
+    const std::string d = S(designator);
+    const int entry = Pack.Designators.IndexOfDesignator(d);
+    FillPinout(entry);
+    int32_t code = 0;
+    Pack.DesignatorStrings.FindDesString(datapack::EncodeDesignator(d), code);
+    FillSubs(code);
+    FillRatings(code);
+    FillShort(code);
+    FillSheets(code);
+    for (QLabel* lamp : {imgLedPinout, imgLedSubs, imgLedRatings, imgLedShort, imgLedSheets})
+        lamp->repaint();
+}
+
+void TframeTubedata::FillPinout(int entry) {
+    const datapack::TDes& des = Pack.Designators;
+    const std::string basing = des.BasingName(entry);
+    if (basing.empty()) {
+        labPinout->setText("No basing data available");
+        imgPinout->hide();
+        labDesc->clear();
+        memPinout->clear();
+        labMoreBasing->hide();
+        imgSchematic->hide();
+        SetLamp(imgLedPinout, false);
+        return;
+    }
+    SchematicPicture = {};
+    // The base picture is drawn over the previous one: a base the store lacks leaves it standing.
+    Pack.DecodeBitmap(des.BaseName(entry), PinoutPicture);
+    Pack.DecodeBitmap(basing, SchematicPicture);
+    imgPinout->setPixmap(QPixmap::fromImage(browser::MonoToImage(PinoutPicture)));
+    if (SchematicPicture.Width > 0)
+        imgSchematic->setPixmap(QPixmap::fromImage(browser::MonoToImage(SchematicPicture)));
+    else
+        imgSchematic->clear();
+    const int left = browser::CentredOffset(pnlPinoutRight->width(), SchematicPicture.Width);
+    const int top = browser::CentredOffset(pnlPinoutRight->height(), SchematicPicture.Height);
+    imgSchematic->setGeometry(left, top, std::max(300, SchematicPicture.Width), std::max(280, SchematicPicture.Height));
+    imgSchematic->show();
+    imgSchematic->repaint();
+    imgPinout->show();
+    imgPinout->repaint();
+    labPinout->setText(Q(basing));
+    labDesc->setText(Q(des.BasingDescription(entry)));
+    QStringList lines;
+    if (const auto pins = des.Pins(entry))
+        for (const auto& line : datapack::PinLines(*pins))
+            lines << Q(line);
+    memPinout->setPlainText(lines.join('\n'));
+    labMoreBasing->show();
+    SetLamp(imgLedPinout, true);
+}
+
+void TframeTubedata::FillSubs(int desCode) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& s : browser::SortedByDesignator(datapack::SubstitutesOf(Pack, desCode)))
+        rows.push_back({s.Designator, datapack::SubstituteCategoryText(s.Category)});
+    HasSubs = !rows.empty();
+    FillListView(lvwSubs, rows, false, 120);
+    SetLamp(imgLedSubs, HasSubs);
+}
+
+void TframeTubedata::FillRatings(int desCode) {
+    const auto rows = browser::SortedByFirstCell(datapack::RatingRowsOf(Pack, desCode));
+    HasRatings = !rows.empty();
+    FillListView(lvwRatings, rows, true);
+    SetLamp(imgLedRatings, HasRatings);
+}
+
+void TframeTubedata::FillShort(int desCode) {
+    const auto rows = datapack::ShortRowsOf(Pack, desCode);
+    HasShort = !rows.empty();
+    FillListView(lvwShort, rows, true);
+    SetLamp(imgLedShort, HasShort);
+}
+
+void TframeTubedata::FillSheets(int desCode) {
+    const auto sheets = datapack::SheetRowsOf(Pack, desCode);
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& s : sheets)
+        rows.push_back(browser::SheetCells(s));
+    HasSheets = !rows.empty();
+    FillListView(lvwSheets, rows, false);
+    for (int i = 0; i < lvwSheets->topLevelItemCount(); ++i)
+        lvwSheets->topLevelItem(i)->setData(0, Qt::UserRole, sheets[static_cast<std::size_t>(i)].SiteIndex);
+    SetLamp(imgLedSheets, HasSheets);
+}
+
+void TframeTubedata::lvwSheetsDblClick() {
+    const QList<QTreeWidgetItem*> selected = lvwSheets->selectedItems();
+    if (selected.isEmpty()) return;
+    OpenUrlInBrowser(this, selected.first()->text(4));
+}
+
+void TframeTubedata::VisitWebSite() {
+    const QList<QTreeWidgetItem*> selected = lvwSheets->selectedItems();
+    if (selected.isEmpty()) return;
+    const int site = selected.first()->data(0, Qt::UserRole).toInt();
+    std::string url;
+    ui::RunHandler(this, [&] { url = Pack.Sites.SiteUrl(site); });
+    OpenUrlInBrowser(this, Q(url));
+}
+
+void TframeTubedata::popSheetsPopup(const QPoint& pos) {
+    const bool any = !lvwSheets->selectedItems().isEmpty();
+    Opendatasheet1->setEnabled(any);
+    Visitwebsite1->setEnabled(any);
+    popSheets->popup(lvwSheets->viewport()->mapToGlobal(pos));
+}

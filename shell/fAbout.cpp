@@ -1,0 +1,173 @@
+#include "fAbout.h"
+
+#include "UiSeam.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QUrl>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ProductTitle = QStringLiteral("VEMO Zerivavi Rozezor 1.1");
+const QString MakerName = QStringLiteral("The VEMO Zerivavi Rozezor developers");
+
+// The public repositories the tube data was gathered from, by repository name.
+const char* const Credits = R"(VEMO Zerivavi Rozezor 1.1
+
+Written by the VEMO Zerivavi Rozezor developers.
+
+The tube data comes from the makers' published data books and data sheets. Public collections of tube facts that the database was gathered and checked with:
+
+  KiCad/kicad-symbols
+  vladaviedov/kicad-library-vacuum-tube
+  CatMeat/Vintage-Radio-KiCad-Symbols
+  mikeOSX/kicad-libraries
+  dinhhuy98/tube
+  mjmvisser/tubestudio
+  Muhaarnox/AVT5229_TubeTester_GUI
+  vgreff/LTSpiceLibraries
+
+Thanks to everyone who published these facts, and to all who report errors in the data.
+
+Built with Qt 6.)";
+
+// The help contents page beside the program (build tree) or in its installed place.
+QString HelpIndexUrl() {
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const QString& rel : {QStringLiteral("help/html"), QStringLiteral("../share/zezavo/help/html")}) {
+        const QFileInfo page(QDir(dir).filePath(rel + QStringLiteral("/index.html")));
+        if (page.isFile()) return QUrl::fromLocalFile(page.canonicalFilePath()).toString();
+    }
+    return {};
+}
+
+} // namespace
+
+QString MakerAddress() {
+    const QString configured = QStringLiteral(ZEZAVO_MAKER_URL);
+    if (!configured.isEmpty()) return configured;
+    return HelpIndexUrl();
+}
+
+TfrmZezaVoAbout::TfrmZezaVoAbout(const QPixmap& startupPicture, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmZezaVoAbout"));
+    setWindowTitle(QStringLiteral("About..."));
+    // A dialog border with the system menu (and its close box) and nothing else.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(410, 352);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+
+    // About page: the picture fills the page, the texts stand on it.
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    Image1 = new QLabel(TabSheet1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Image1->setPixmap(startupPicture);
+    Image1->lower();
+    TabSheet1->installEventFilter(this);
+
+    labApplication = new QLabel(ProductTitle, TabSheet1);
+    labApplication->setObjectName(QStringLiteral("labApplication"));
+    QFont titleFont = labApplication->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    labApplication->setFont(titleFont);
+    labApplication->setStyleSheet(QStringLiteral("color: white;"));
+
+    Label1 = new QLabel(QStringLiteral("Vacuum tube data with parametric search"), TabSheet1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setStyleSheet(QStringLiteral("color: white;"));
+
+    Label2 = new QLabel(QStringLiteral("Copyright (c) 2026"), TabSheet1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+
+    labMakerLink = new QLabel(MakerName, TabSheet1);
+    labMakerLink->setObjectName(QStringLiteral("labMakerLink"));
+    QFont linkFont = labMakerLink->font();
+    linkFont.setUnderline(true);
+    labMakerLink->setFont(linkFont);
+    labMakerLink->setStyleSheet(QStringLiteral("color: blue;"));
+    labMakerLink->setCursor(Qt::PointingHandCursor);
+    labMakerLink->setToolTip(MakerAddress());
+    labMakerLink->installEventFilter(this);
+
+    auto* notice = new QHBoxLayout;
+    notice->setSpacing(6);
+    notice->addWidget(Label2);
+    notice->addWidget(labMakerLink);
+    notice->addStretch(1);
+
+    auto* aboutLayout = new QVBoxLayout(TabSheet1);
+    aboutLayout->setContentsMargins(14, 12, 14, 12);
+    aboutLayout->addWidget(labApplication);
+    aboutLayout->addWidget(Label1);
+    aboutLayout->addStretch(1);
+    aboutLayout->addLayout(notice);
+    PageControl1->addTab(TabSheet1, QStringLiteral("About"));
+
+    // Credits page: a borderless, read-only memo inside a bevel.
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    auto* bevel = new QFrame(TabSheet3);
+    bevel->setFrameShape(QFrame::StyledPanel);
+    bevel->setFrameShadow(QFrame::Sunken);
+    Memo2 = new QPlainTextEdit(bevel);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setReadOnly(true);
+    Memo2->setFrameShape(QFrame::NoFrame);
+    Memo2->setPlainText(QString::fromUtf8(Credits));
+    auto* bevelLayout = new QVBoxLayout(bevel);
+    bevelLayout->setContentsMargins(6, 6, 6, 6);
+    bevelLayout->addWidget(Memo2);
+    auto* creditsLayout = new QVBoxLayout(TabSheet3);
+    creditsLayout->setContentsMargins(8, 8, 8, 8);
+    creditsLayout->addWidget(bevel);
+    PageControl1->addTab(TabSheet3, QStringLiteral("Credits"));
+
+    btnClose = new QPushButton(QStringLiteral("Close"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setAutoDefault(false);
+    // The cancel button: QDialog maps Esc to reject() as well.
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnClose);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->addWidget(PageControl1, 1);
+    outer->addLayout(buttons);
+}
+
+bool TfrmZezaVoAbout::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == TabSheet1 && e->type() == QEvent::Resize) {
+        Image1->setGeometry(TabSheet1->rect());
+    } else if (watched == labMakerLink && e->type() == QEvent::MouseButtonRelease) {
+        const auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() == Qt::LeftButton && labMakerLink->rect().contains(me->position().toPoint())) {
+            labMakerLinkClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TfrmZezaVoAbout::labMakerLinkClick() {
+    const ui::TBusyCursor busy;
+    // Whether a browser started is not looked at: this link stays silent when it fails.
+    ui::OpenUrl(labMakerLink->toolTip());
+}

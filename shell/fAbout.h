@@ -1,0 +1,44 @@
+#pragma once
+// The About dialog: product title, the start-up picture, the credits and a link to the
+// maker. A fresh dialog per use.
+
+#include <QDialog>
+#include <QPixmap>
+#include <QString>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+// The maker's web address: the build's ZEZAVO_MAKER_URL, or, when that is empty, the
+// bundled help contents page as a file: URL (empty if the help pages cannot be found).
+QString MakerAddress();
+
+class TfrmZezaVoAbout final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmZezaVoAbout)
+
+public:
+    // `startupPicture` is the start-up window's picture; the dialog shows a copy of it.
+    explicit TfrmZezaVoAbout(const QPixmap& startupPicture, QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // Opens the maker's address (the link's hint) in the browser; a browser that
+    // cannot be started goes unreported.
+    void labMakerLinkClick();
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* labApplication = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* labMakerLink = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    QPushButton* btnClose = nullptr;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// The main window: menu, actions with their shortcuts and hints, the tube browser frame,
+// a status bar for the frame's progress texts, and the help set-up.
+
+#include <QMainWindow>
+
+namespace datapack {
+struct TDataPack;
+}
+
+class QAction;
+class QDialog;
+class QStatusBar;
+class TframeTubedata;
+class TfrmZezaVoStartup;
+
+class TfrmZezaVo final : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmZezaVo)
+public:
+    // `startup` is hidden on the first activation; its LoadFailed ends the program then.
+    TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* startup, QWidget* parent = nullptr);
+    ~TfrmZezaVo() override;
+
+    TframeTubedata* TubeFrame = nullptr;
+
+    // The parametric search form that Ctrl+S shows modally; the action is disabled without one.
+    void SetParametricSearch(QDialog* form);
+
+    // First activation only: hide the start-up window, end after a failed load, else fill
+    // the filter list with the tubes whose key begins with "0" and show the first.
+    void FormActivate();
+    bool FirstActivationDone() const { return Activated; }
+
+    // Opens the page of a help keyword in the default browser; keywords without a page are ignored.
+    void OpenHelp(const QString& keyword);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* MakeAction(const char* name, const QString& caption, const char* category, const QKeySequence& shortcut,
+                        const QString& hint);
+    void actFileInfoExecute();
+    void actHelpAboutExecute();
+
+    const datapack::TDataPack& Pack;
+    TfrmZezaVoStartup* Startup;
+    QDialog* ParamForm = nullptr;
+    bool Activated = false;
+    QStatusBar* StatusBar1;
+    QAction *actFileInfo, *actFileExit, *actSearchDesignator, *actSearchParametric, *actHelpContents, *actHelpDonate,
+        *actHelpAbout;
+};

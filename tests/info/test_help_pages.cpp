@@ -1,0 +1,117 @@
+// The help pages against the program: every help keyword the sources use names a page
+// that exists, and every link inside the pages leads to a page (and anchor) that exists,
+// with nothing fetched from the network.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <queue>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path SourceDir = ZEZAVO_SOURCE_DIR;
+const fs::path HelpDir = SourceDir / "help" / "html";
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> AllMatches(const std::string& text, const std::regex& re, int group = 1) {
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
+        out.push_back((*it)[group].str());
+    return out;
+}
+
+// Keyword -> the source files that use it, from every folder the program is built from.
+std::map<std::string, std::set<std::string>> KeywordsInSources() {
+    static const std::regex keyword(R"(vemopehelp/([^"\s<>]*))");
+    std::map<std::string, std::set<std::string>> found;
+    for (const char* dir : {"browser", "paramsearch", "shell", "datapack", "resources", "tools"}) {
+        if (!fs::is_directory(SourceDir / dir)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(SourceDir / dir)) {
+            const auto ext = entry.path().extension();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            for (const auto& page : AllMatches(ReadText(entry.path()), keyword))
+                found[page].insert(fs::relative(entry.path(), SourceDir).string());
+        }
+    }
+    return found;
+}
+
+std::set<std::string> AnchorsOf(const std::string& html) {
+    static const std::regex anchor(R"(\s(?:id|name)\s*=\s*"([^"]*)")", std::regex::icase);
+    const auto all = AllMatches(html, anchor);
+    return {all.begin(), all.end()};
+}
+
+// Every href and src value of a page.
+std::vector<std::string> LinksOf(const std::string& html) {
+    static const std::regex link(R"(\s(?:href|src)\s*=\s*"([^"]*)")", std::regex::icase);
+    return AllMatches(html, link);
+}
+
+TEST(HelpPages, EveryKeywordInTheSourcesHasItsPage) {
+    const auto keywords = KeywordsInSources();
+    // The grep must see at least the keyword the database information dialog carries.
+    ASSERT_TRUE(keywords.count("data_pack_information.html")) << "no help keyword found under " << SourceDir;
+    for (const auto& [page, users] : keywords) {
+        std::string where;
+        for (const auto& u : users)
+            where += " " + u;
+        EXPECT_FALSE(page.empty()) << "empty help keyword in" << where;
+        EXPECT_TRUE(fs::is_regular_file(HelpDir / page)) << "vemopehelp/" << page << " (used in" << where
+                                                         << ") has no page in help/html";
+    }
+}
+
+TEST(HelpPages, EveryLinkResolvesAndEveryPageIsReachable) {
+    std::set<std::string> pages;
+    for (const auto& entry : fs::directory_iterator(HelpDir))
+        if (entry.path().extension() == ".html") pages.insert(entry.path().filename().string());
+    ASSERT_TRUE(pages.count("index.html"));
+
+    std::set<std::string> reached{"index.html"};
+    std::queue<std::string> todo;
+    todo.push("index.html");
+    while (!todo.empty()) {
+        const std::string page = todo.front();
+        todo.pop();
+        const std::string html = ReadText(HelpDir / page);
+        EXPECT_EQ(html.find("<script"), std::string::npos) << page << " carries a script";
+        for (const auto& link : LinksOf(html)) {
+            SCOPED_TRACE(page + " -> " + link);
+            ASSERT_FALSE(link.empty());
+            const bool external = std::regex_search(link, std::regex(R"(^([a-zA-Z][a-zA-Z0-9+.-]*:|//))"));
+            EXPECT_FALSE(external) << "help pages must work offline and link only to each other";
+            if (external) continue;
+            const auto hash = link.find('#');
+            const std::string file = link.substr(0, hash);
+            const std::string fragment = hash == std::string::npos ? "" : link.substr(hash + 1);
+            const std::string target = file.empty() ? page : file;
+            // The folder is copied and installed as a whole; nothing outside it goes along.
+            EXPECT_EQ(target.find(".."), std::string::npos) << "link leaves the help folder";
+            const fs::path resolved = (HelpDir / page).parent_path() / target;
+            ASSERT_TRUE(fs::is_regular_file(resolved)) << "missing file " << resolved;
+            if (!fragment.empty()) EXPECT_TRUE(AnchorsOf(ReadText(resolved)).count(fragment)) << "no anchor #" << fragment;
+            if (resolved.extension() == ".html" && reached.insert(target).second) todo.push(target);
+        }
+    }
+    for (const auto& page : pages)
+        EXPECT_TRUE(reached.count(page)) << page << " cannot be reached from the contents page";
+}
+
+} // namespace

@@ -1,0 +1,310 @@
+#include "Diagrams.h"
+
+#include "Builder.h"
+#include "PackCommands.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <set>
+
+namespace diagrams {
+
+namespace fs = std::filesystem;
+using datapack::TMonoBitmap;
+using EKey = TBaseGeometry::EKey;
+using ELayout = TBaseGeometry::ELayout;
+
+TBaseGeometry GeometryOf(const std::string& base, int pinsUsed) {
+    TBaseGeometry g;
+    auto ring = [&](int positions, int pins, EKey key, double scale = 1.0) {
+        g.Positions = positions;
+        g.Pins = pins;
+        g.FirstAngle = 360.0 / positions * (positions == pins ? 0.5 : 1.0);
+        g.Key = key;
+        g.Scale = scale;
+    };
+    // Pins of the UX family stand evenly round the circle, the two thick heater pins either
+    // side of the bottom.
+    auto ux = [&](int pins, EKey key = EKey::None, double scale = 1.0) {
+        ring(pins, pins, key, scale);
+        g.HeavyEndPins = true;
+    };
+    const int used = std::max(pinsUsed, 1);
+    if (base == "Octal") ring(8, 8, EKey::Spigot);
+    else if (base == "Loctal") ring(8, 8, EKey::LoctalSpigot);
+    else if (base == "Rimlock") ring(8, 8, EKey::RimPip);
+    else if (base == "Noval") ring(10, 9, EKey::Gap);
+    else if (base == "Magnoval") ring(10, 9, EKey::Gap, 1.2);
+    else if (base == "Novar") ring(10, 9, EKey::Gap, 1.2);
+    else if (base == "B7G") ring(8, 7, EKey::Gap);
+    else if (base == "Septar") ring(8, 7, EKey::Gap, 1.1);
+    else if (base == "Compactron") ring(13, 12, EKey::Gap, 1.1);
+    else if (base == "UX4") ux(4);
+    else if (base == "UX5") ux(5);
+    else if (base == "UX6") ux(6);
+    else if (base == "UX7") ux(7);
+    else if (base == "Giant 5-pin") ux(5, EKey::None, 1.2);
+    else if (base == "Jumbo 4-pin") ux(4, EKey::Bayonet, 1.2);
+    else if (base == "Super Jumbo 4-pin") ux(4, EKey::Bayonet, 1.3);
+    else if (base == "Subminiature") {
+        ring(std::max(used, 3), std::max(used, 3), EKey::None);
+        g.Layout = ELayout::InLine;
+    } else ring(std::max(used, 3), std::max(used, 3), EKey::None); // acorn and bases not known here
+    return g;
+}
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+QFont Font(int pixels, bool bold = false) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    // Glyphs drawn without grey edges survive the black-and-white threshold intact.
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    f.setHintingPreference(QFont::PreferFullHinting);
+    return f;
+}
+
+// Point at `radius` from the centre, `degrees` clockwise from the bottom as seen from below.
+QPointF Polar(QPointF centre, double radius, double degrees) {
+    const double a = degrees * Pi / 180;
+    return {centre.x() - radius * std::sin(a), centre.y() + radius * std::cos(a)};
+}
+
+double PinAngle(const TBaseGeometry& g, int pin) { return g.FirstAngle + 360.0 / g.Positions * (pin - 1); }
+
+bool Heavy(const TBaseGeometry& g, int pin) { return g.HeavyEndPins && (pin == 1 || pin == g.Pins); }
+
+// Pin circle radius that keeps neighbouring pins of `pinRadius` apart.
+double PinCircle(const TBaseGeometry& g, double pinRadius, double minimum) {
+    const double needed = (pinRadius + 2.5) / std::sin(Pi / g.Positions);
+    return std::max(minimum * g.Scale, needed);
+}
+
+void DrawKey(QPainter& p, const TBaseGeometry& g, QPointF c, double outline, double spigot) {
+    p.setBrush(Qt::white);
+    switch (g.Key) {
+    case EKey::Spigot:
+    case EKey::LoctalSpigot: {
+        // The spigot with its key ridge pointing at the gap between the last pin and pin 1.
+        const double w = spigot * 0.45, depth = spigot * 0.35;
+        QPainterPath path;
+        path.addEllipse(c, spigot, spigot);
+        path.addRect(QRectF(c.x() - w / 2, c.y() + spigot - 1, w, depth));
+        p.drawPath(path.simplified());
+        if (g.Key == EKey::LoctalSpigot) p.drawEllipse(c, spigot * 0.55, spigot * 0.55);
+        break;
+    }
+    case EKey::RimPip:
+        p.drawEllipse(Polar(c, outline, 0), outline * 0.08, outline * 0.08);
+        break;
+    case EKey::Bayonet:
+        p.setBrush(Qt::black);
+        p.drawRect(QRectF(Polar(c, outline, 90) - QPointF(outline * 0.12, outline * 0.05),
+                          QSizeF(outline * 0.12, outline * 0.1)));
+        break;
+    case EKey::Gap:
+    case EKey::None:
+        break;
+    }
+}
+
+QImage Canvas(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+void Pen(QPainter& p, double width = 1) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    QPen pen(Qt::black);
+    pen.setWidthF(width);
+    p.setPen(pen);
+}
+
+// Text placed beside `anchor` on the side away from `centre`, kept inside the picture.
+void Label(QPainter& p, const QString& text, QPointF anchor, QPointF centre, QSize bounds) {
+    const QFontMetrics m(p.font());
+    const double dx = anchor.x() - centre.x(), dy = anchor.y() - centre.y(), len = std::hypot(dx, dy);
+    const double ux = len > 0 ? dx / len : 0, uy = len > 0 ? dy / len : 0;
+    const int w = m.horizontalAdvance(text), h = m.height();
+    double x = anchor.x(), y = anchor.y() - h / 2.0;
+    if (ux > 0.35) x = anchor.x();
+    else if (ux < -0.35) x = anchor.x() - w;
+    else x = anchor.x() - w / 2.0;
+    if (uy < -0.75) y = anchor.y() - h;
+    else if (uy > 0.75) y = anchor.y();
+    x = std::clamp(x, 1.0, static_cast<double>(bounds.width() - w - 1));
+    y = std::clamp(y, 1.0, static_cast<double>(bounds.height() - h - 1));
+    p.drawText(QRectF(x, y, w + 1, h), Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+void NumberedPin(QPainter& p, QPointF at, double r, int number, bool described) {
+    Pen(p, described ? 1.5 : 1);
+    p.setBrush(Qt::white);
+    p.drawEllipse(at, r, r);
+    p.setFont(Font(number > 9 ? 9 : 10, true));
+    p.drawText(QRectF(at.x() - r, at.y() - r, 2 * r + 1, 2 * r + 1), Qt::AlignCenter, QString::number(number));
+}
+
+int HighestPin(const packtool::TBasingRec& b) {
+    int highest = 0;
+    for (int pin = 1; pin <= 12; ++pin)
+        if (!b.Pins[static_cast<std::size_t>(pin + 1)].empty()) highest = pin;
+    return highest;
+}
+
+} // namespace
+
+TMonoBitmap Threshold(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    TMonoBitmap out;
+    out.Resize(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            out.SetBlack(x, y, qGray(line[x]) < 128);
+    }
+    return out;
+}
+
+TMonoBitmap DrawBasing(const packtool::TBasingRec& b) {
+    const int W = packtool::DiagramWidth, H = packtool::DiagramHeight;
+    QImage image = Canvas(W, H);
+    QPainter p(&image);
+    Pen(p);
+    const TBaseGeometry g = GeometryOf(b.Base, HighestPin(b));
+    const QPointF c(W / 2.0, 148);
+    const double pinR = 9;
+    auto pinText = [&](int pin) { return QString::fromStdString(b.Pins[static_cast<std::size_t>(pin + 1)]); };
+
+    if (g.Layout == ELayout::InLine) {
+        // Flat press with its leads in one row; labels alternate below and above.
+        const double step = 2 * pinR + 12, width = step * g.Pins;
+        Pen(p, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(c.x() - width / 2, c.y() - pinR - 8, width, 2 * pinR + 16), 10, 10);
+        for (int pin = 1; pin <= g.Pins; ++pin) {
+            const QPointF at(c.x() - width / 2 + step * (pin - 0.5), c.y());
+            NumberedPin(p, at, pinR, pin, !pinText(pin).isEmpty());
+            p.setFont(Font(11));
+            const double off = pin % 2 ? 36 : -36;
+            if (!pinText(pin).isEmpty()) {
+                p.drawLine(at + QPointF(0, off > 0 ? pinR : -pinR), at + QPointF(0, off * 0.7));
+                Label(p, pinText(pin), at + QPointF(0, off), at, image.size());
+            }
+        }
+    } else {
+        const double pinCircle = PinCircle(g, Heavy(g, 1) ? pinR + 2 : pinR, 40);
+        const double outline = pinCircle + pinR + 9;
+        Pen(p, 2);
+        p.setBrush(Qt::white);
+        p.drawEllipse(c, outline, outline);
+        Pen(p, 1.5);
+        DrawKey(p, g, c, outline, pinCircle - pinR - 12);
+        for (int pin = 1; pin <= g.Pins; ++pin) {
+            const double angle = PinAngle(g, pin);
+            NumberedPin(p, Polar(c, pinCircle, angle), Heavy(g, pin) ? pinR + 2.5 : pinR, pin, !pinText(pin).isEmpty());
+            if (pinText(pin).isEmpty()) continue;
+            // A short lead from the rim to the function text.
+            Pen(p, 1);
+            p.drawLine(Polar(c, outline, angle), Polar(c, outline + 6, angle));
+            p.setFont(Font(11));
+            Label(p, pinText(pin), Polar(c, outline + 9, angle), c, image.size());
+        }
+    }
+
+    // Top caps stand above the envelope: drawn at the top with their function.
+    std::vector<std::pair<QString, QString>> caps;
+    for (int s = 0; s < 2; ++s)
+        if (!b.Pins[static_cast<std::size_t>(s)].empty())
+            caps.push_back({QStringLiteral("TC%1").arg(s + 1), QString::fromStdString(b.Pins[static_cast<std::size_t>(s)])});
+    for (std::size_t i = 0; i < caps.size(); ++i) {
+        const double x = caps.size() == 1 ? W / 2.0 - 30 : (i == 0 ? 28.0 : W / 2.0 + 28);
+        const QPointF at(x, 20);
+        Pen(p, 1.5);
+        p.setBrush(Qt::black);
+        p.drawEllipse(at, 6, 6);
+        p.setFont(Font(11));
+        const QString text = QStringLiteral("top cap %1 = %2").arg(caps[i].first, caps[i].second);
+        p.drawText(QRectF(at.x() + 11, at.y() - 8, W - at.x() - 12, 16), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+
+    p.setFont(Font(10));
+    p.drawText(QRectF(4, H - 16, W - 8, 14), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Bottom view"));
+    p.end();
+    return Threshold(image);
+}
+
+TMonoBitmap DrawBase(const std::string& base) {
+    const int W = packtool::BasePictureWidth, H = packtool::BasePictureHeight;
+    QImage image = Canvas(W, H);
+    QPainter p(&image);
+    const TBaseGeometry g = GeometryOf(base, base == "Subminiature" ? 5 : 7);
+    const QPointF c(W / 2.0, 50);
+    const double pinR = 4;
+    if (g.Layout == ELayout::InLine) {
+        Pen(p, 2);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(c.x() - 44, c.y() - 10, 88, 20), 8, 8);
+        p.setBrush(Qt::black);
+        for (int pin = 1; pin <= g.Pins; ++pin)
+            p.drawEllipse(QPointF(c.x() - 44 + 88.0 / g.Pins * (pin - 0.5), c.y()), 2.5, 2.5);
+    } else {
+        const double pinCircle = PinCircle(g, pinR, 26) / g.Scale * std::min(g.Scale, 1.1);
+        const double outline = std::min(pinCircle + 14, 44.0);
+        Pen(p, 2);
+        p.setBrush(Qt::white);
+        p.drawEllipse(c, outline, outline);
+        Pen(p, 1.5);
+        DrawKey(p, g, c, outline, pinCircle - pinR - 7);
+        p.setBrush(Qt::black);
+        for (int pin = 1; pin <= g.Pins; ++pin)
+            p.drawEllipse(Polar(c, pinCircle, PinAngle(g, pin)), Heavy(g, pin) ? pinR + 2 : pinR,
+                          Heavy(g, pin) ? pinR + 2 : pinR);
+    }
+    Pen(p);
+    p.setFont(Font(12, true));
+    p.drawText(QRectF(0, H - 22, W, 18), Qt::AlignCenter, QString::fromStdString(base));
+    p.end();
+    return Threshold(image);
+}
+
+int DrawAll(const fs::path& dataDir, const fs::path& outDir) {
+    packtool::TDiagnostics ignored;
+    const packtool::TSources src = packtool::ReadSources(dataDir, ignored);
+    fs::create_directories(outDir);
+    for (const auto& entry : fs::directory_iterator(outDir))
+        if (entry.path().extension() == ".pbm") fs::remove(entry.path());
+
+    auto write = [&](const std::string& name, const TMonoBitmap& picture) {
+        const std::string pbm = packtool::ToPbm(picture);
+        packtool::WriteFileBytes(outDir / packtool::PictureFileName(name), datapack::TBytes(pbm.begin(), pbm.end()));
+    };
+    int written = 0;
+    std::set<std::string> names, bases;
+    for (const auto& b : src.Basings) {
+        if (b.Name.empty() || !names.insert(b.Name).second) continue;
+        write(b.Name, DrawBasing(b));
+        ++written;
+        if (!b.Base.empty()) bases.insert(b.Base);
+    }
+    for (const std::string& base : bases) {
+        write(base, DrawBase(base));
+        ++written;
+    }
+    return written;
+}
+
+} // namespace diagrams

@@ -1,0 +1,103 @@
+#pragma once
+// The commands of zezavo-cli as objects that tests run in-process. Each answers one of the
+// program's questions with the same core functions the windows call, so that the command
+// line and the windows cannot disagree. main() only hands over its arguments, the embedded
+// data pack and the browser launcher.
+
+#include "Loader.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zezavocli {
+
+// Exit codes of every command.
+constexpr int ExitOk = 0;       // found, done
+constexpr int ExitNothing = 1;  // nothing found, refused, or the pack could not be used
+constexpr int ExitUsage = 2;    // bad command line
+
+// Opens a web address in the default browser; true when a browser was started.
+using TOpenUrl = std::function<bool(const std::string& url)>;
+
+// What the commands take from outside the process.
+struct TEnvironment {
+    std::span<const uint8_t> EmbeddedPack; // used when no --pack is given
+    TOpenUrl OpenUrl;
+};
+
+// A command line that cannot be carried out as written; Run reports it with exit code 2.
+class EUsage : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An option a command accepts: "--name" alone, or with a value as "--name=V" or "--name V".
+struct TOptionSpec {
+    std::string Name;
+    bool TakesValue = false;
+};
+
+// One command's arguments after parsing: options in the order given, and the rest.
+struct TArgs {
+    std::vector<std::pair<std::string, std::string>> Options;
+    std::vector<std::string> Positionals;
+    bool Has(std::string_view name) const;
+    // The value of the last occurrence of an option.
+    std::optional<std::string> Value(std::string_view name) const;
+};
+
+// Splits `args` by `specs`; "--" ends the options. Throws EUsage for an unknown option,
+// a missing value or a value given to a flag.
+TArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TOptionSpec>& specs);
+
+// What a running command works with.
+struct TContext {
+    const datapack::TDataPack& Pack;
+    bool Json = false;
+    std::ostream& Out;
+    std::ostream& Err;
+    const TOpenUrl& OpenUrl;
+};
+
+class TCommand {
+public:
+    virtual ~TCommand() = default;
+    virtual std::string_view Name() const = 0;
+    virtual std::string_view Synopsis() const = 0; // "show DESIGNATOR"
+    virtual std::string_view Summary() const = 0;  // one line for the command list
+    virtual std::string Help() const = 0;          // the text of COMMAND --help
+    // The command's own options; --json, --pack and --help come on top.
+    virtual std::vector<TOptionSpec> Options() const { return {}; }
+    // Returns the exit code; throws EUsage for bad arguments and any other exception
+    // (a designator the pack does not hold, a damaged table) for exit code 1.
+    virtual int Execute(const TArgs& args, TContext& context) const = 0;
+};
+
+// Every command, in the order of the help text.
+const std::vector<std::unique_ptr<TCommand>>& Commands();
+
+// Parses the command line (without the program name), loads the pack and runs the command.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const TEnvironment& env);
+
+// The creation stamp (days since 30 December 1899, the fraction being the time of day to
+// the millisecond) as the information dialog shows it with English names: "Saturday 1 January
+// 2000 18:00:00". Empty outside the years 1 to 9999.
+std::string FormatCreated(double days);
+// The same stamp as "2000-01-01T18:00:00" for scripts; empty outside the years 1 to 9999.
+std::string IsoCreated(double days);
+
+// The browser's warning when no browser could be started.
+extern const char* const BrowserWarning;
+// The Find dialog's message for an empty text.
+extern const char* const EmptyFindText;
+
+} // namespace zezavocli

@@ -190,8 +190,20 @@ TResolved Resolve(const TSources& src, TDiagnostics& errors) {
     std::vector<const TTubeRec*> tubes;
     for (const auto& [name, t] : tubeByName)
         tubes.push_back(t);
-    std::sort(tubes.begin(), tubes.end(),
-              [](const TTubeRec* a, const TTubeRec* b) { return NaturalLess(a->Designator, b->Designator); });
+    // The pack keeps designators in the order of their stored forms; rows and links follow
+    // that order, so the sources are put in it here. A name that cannot be stored sorts
+    // last and is reported by the writer.
+    std::map<const TTubeRec*, std::string> stored;
+    for (const TTubeRec* t : tubes) {
+        try {
+            stored[t] = EncodeDesignator(t->Designator);
+        } catch (const EDataPackError&) {
+            stored[t] = std::string(1, '\x7f') + t->Designator;
+        }
+    }
+    std::stable_sort(tubes.begin(), tubes.end(), [&](const TTubeRec* a, const TTubeRec* b) {
+        return TSortedList::Compare(stored[a], stored[b]) < 0;
+    });
     for (const TTubeRec* t : tubes) {
         const auto b = basingIndex.find(t->Basing);
         c.Tubes.push_back({t->Designator, b == basingIndex.end() ? -1 : b->second});
@@ -317,7 +329,7 @@ void CheckWrittenPack(const TBytes& bytes, const TPackContent& content, TDiagnos
     }
     for (int32_t i = 0; i < pack.Designators.Count && i < static_cast<int32_t>(content.Tubes.size()); ++i)
         if (pack.Designators.DesignatorName(i) != content.Tubes[static_cast<std::size_t>(i)].Designator) {
-            errors.push_back({"pack", 0, "", "designator table order differs from the sorted order at \"" +
+            errors.push_back({"pack", 0, "", "designator table order differs from the stored order at \"" +
                                                  content.Tubes[static_cast<std::size_t>(i)].Designator + "\""});
             break;
         }

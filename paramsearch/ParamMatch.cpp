@@ -54,6 +54,11 @@ std::vector<std::string> ResultCaptions(const TDataPack& pack) {
     return captions;
 }
 
+// Quotients of decimal values carry binary rounding: 105 / 100 - 1 comes out a hair above
+// 0.05, which would throw a value lying exactly on the band's edge out of it. A billionth of
+// a per cent absorbs that and is far below any difference the data can express.
+constexpr double ToleranceSlack = 1e-9;
+
 bool ValueMatches(char style, double actual, double target, double tolerance) {
     switch (style) {
     case '=':
@@ -61,7 +66,7 @@ bool ValueMatches(char style, double actual, double target, double tolerance) {
     case '~':
         // No relative deviation exists from 0; the band around 0 shrinks to 0 itself.
         if (target == 0) return actual == 0;
-        return std::fabs((actual / target - 1) * 100) <= tolerance;
+        return std::fabs((actual / target - 1) * 100) <= tolerance + ToleranceSlack;
     case '<':
         return actual < target;
     case '>':

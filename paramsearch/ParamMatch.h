@@ -124,7 +124,8 @@ TSearchSummary RunSearch(const datapack::TDataPack& pack, TQuery query, const TS
 std::vector<TQueryResult> FindTubes(const datapack::TDataPack& pack, const TQuery& query);
 
 // Whether a cell's value meets a criterion of `style` ("=", "~", "<", ">") with the given
-// target and tolerance in per cent. "~" with a target of 0 accepts exactly 0.
+// target and tolerance in per cent. "~" with a target of 0 accepts exactly 0. The band's
+// edges belong to it, also where the quotient of two decimals rounds past them.
 bool ValueMatches(char style, double actual, double target, double tolerance);
 
 // ---------------------------------------------------------------------------

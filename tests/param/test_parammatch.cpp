@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <random>
+#include <tuple>
 
 using namespace datapack;
 using namespace paramsearch;
@@ -262,6 +264,15 @@ TEST(Matching, ValueMatchesAtTheBounds) {
     EXPECT_TRUE(ValueMatches('~', 12, 8, 50));
     EXPECT_FALSE(ValueMatches('~', 3.9, 8, 50));
     EXPECT_FALSE(ValueMatches('~', 12.1, 8, 50));
+    // Edges whose quotient rounds a hair past the band in doubles stay inside it.
+    for (const auto& [actual, target, tolerance] :
+         std::vector<std::tuple<double, double, double>>{{6.93, 6.3, 10}, {5.67, 6.3, 10}, {11, 10, 10},
+                                                          {0.33, 0.3, 10}, {105, 100, 5}, {95, 100, 5}, {2.2, 2, 10}}) {
+        EXPECT_TRUE(ValueMatches('~', actual, target, tolerance)) << actual << " ~ " << target << " at " << tolerance;
+        EXPECT_FALSE(ValueMatches('~', actual * 1.0001, target, tolerance) &&
+                     ValueMatches('~', actual * 0.9999, target, tolerance))
+            << "the band must still end at " << actual;
+    }
     EXPECT_TRUE(ValueMatches('~', -6.3, -6.3, 1)); // a negative target keeps its band
     EXPECT_FALSE(ValueMatches('~', 6.3, -6.3, 50));
     EXPECT_TRUE(ValueMatches('~', 0, 0, 10));
@@ -448,7 +459,7 @@ bool ReferenceCheck(const TQuery& q, bool dynamic, const std::vector<std::string
         bool ok = false;
         switch (q.Criteria[i].Style[0]) {
         case '=': ok = actual == target; break;
-        case '~': ok = target == 0 ? actual == 0 : std::fabs((actual / target - 1) * 100) <= tolerance; break;
+        case '~': ok = target == 0 ? actual == 0 : std::fabs(actual - target) <= std::fabs(target) * tolerance / 100 * (1 + 1e-9); break;
         case '<': ok = actual < target; break;
         case '>': ok = actual > target; break;
         }

@@ -96,13 +96,12 @@ void DrawKey(QPainter& p, const TBaseGeometry& g, QPointF c, double outline, dou
     switch (g.Key) {
     case EKey::Spigot:
     case EKey::LoctalSpigot: {
-        // The spigot with its key ridge pointing at the gap between the last pin and pin 1.
-        const double w = spigot * 0.45, depth = spigot * 0.35;
-        QPainterPath path;
-        path.addEllipse(c, spigot, spigot);
-        path.addRect(QRectF(c.x() - w / 2, c.y() + spigot - 1, w, depth));
-        p.drawPath(path.simplified());
+        // The spigot with its key ridge, in black, pointing at the gap between the last pin and pin 1.
+        p.drawEllipse(c, spigot, spigot);
         if (g.Key == EKey::LoctalSpigot) p.drawEllipse(c, spigot * 0.55, spigot * 0.55);
+        const double w = std::max(4.0, spigot * 0.3), depth = std::max(4.0, spigot * 0.3);
+        p.setBrush(Qt::black);
+        p.drawRect(QRectF(c.x() - w / 2, c.y() + spigot - 1, w, depth));
         break;
     }
     case EKey::RimPip:
@@ -154,7 +153,7 @@ void NumberedPin(QPainter& p, QPointF at, double r, int number, bool described) 
     Pen(p, described ? 1.5 : 1);
     p.setBrush(Qt::white);
     p.drawEllipse(at, r, r);
-    p.setFont(Font(number > 9 ? 9 : 10, true));
+    p.setFont(Font(r >= 10 ? (number > 9 ? 11 : 12) : (number > 9 ? 9 : 10), true));
     p.drawText(QRectF(at.x() - r, at.y() - r, 2 * r + 1, 2 * r + 1), Qt::AlignCenter, QString::number(number));
 }
 
@@ -185,64 +184,69 @@ TMonoBitmap DrawBasing(const packtool::TBasingRec& b) {
     QPainter p(&image);
     Pen(p);
     const TBaseGeometry g = GeometryOf(b.Base, HighestPin(b));
-    const QPointF c(W / 2.0, 148);
-    const double pinR = 9;
+    // Room above for the top caps and below for the caption; the pin functions stand round
+    // the base, so the base takes about half the width.
+    const QPointF c(W / 2.0, 146);
+    const double pinR = 11;
     auto pinText = [&](int pin) { return QString::fromStdString(b.Pins[static_cast<std::size_t>(pin + 1)]); };
 
     if (g.Layout == ELayout::InLine) {
         // Flat press with its leads in one row; labels alternate below and above.
-        const double step = 2 * pinR + 12, width = step * g.Pins;
-        Pen(p, 1.5);
+        const double step = std::min(2 * pinR + 12, (W - 40.0) / g.Pins), width = step * g.Pins;
+        Pen(p, 2);
         p.setBrush(Qt::white);
         p.drawRoundedRect(QRectF(c.x() - width / 2, c.y() - pinR - 8, width, 2 * pinR + 16), 10, 10);
         for (int pin = 1; pin <= g.Pins; ++pin) {
             const QPointF at(c.x() - width / 2 + step * (pin - 0.5), c.y());
-            NumberedPin(p, at, pinR, pin, !pinText(pin).isEmpty());
-            p.setFont(Font(11));
-            const double off = pin % 2 ? 36 : -36;
-            if (!pinText(pin).isEmpty()) {
-                p.drawLine(at + QPointF(0, off > 0 ? pinR : -pinR), at + QPointF(0, off * 0.7));
-                Label(p, pinText(pin), at + QPointF(0, off), at, image.size());
-            }
+            NumberedPin(p, at, std::min(pinR, step / 2 - 2), pin, !pinText(pin).isEmpty());
+            if (pinText(pin).isEmpty()) continue;
+            const double off = pin % 2 ? 44 : -44;
+            Pen(p, 1);
+            p.drawLine(at + QPointF(0, off > 0 ? pinR + 8 : -pinR - 8), at + QPointF(0, off * 0.75));
+            p.setFont(Font(12));
+            Label(p, pinText(pin), at + QPointF(0, off * 0.8), at, image.size());
         }
     } else {
-        const double pinCircle = PinCircle(g, Heavy(g, 1) ? pinR + 2 : pinR, 40);
-        const double outline = pinCircle + pinR + 9;
+        const double outline = 76 * std::min(g.Scale, 1.08);
+        const double heavyR = pinR + 4;
+        const double pinCircle = outline - (g.HeavyEndPins ? heavyR : pinR) - 7;
         Pen(p, 2);
         p.setBrush(Qt::white);
         p.drawEllipse(c, outline, outline);
-        Pen(p, 1.5);
-        DrawKey(p, g, c, outline, pinCircle - pinR - 12);
+        DrawKey(p, g, c, outline, std::min(pinCircle - pinR - 10, 30.0));
         for (int pin = 1; pin <= g.Pins; ++pin) {
             const double angle = PinAngle(g, pin);
-            NumberedPin(p, Polar(c, pinCircle, angle), Heavy(g, pin) ? pinR + 2.5 : pinR, pin, !pinText(pin).isEmpty());
+            NumberedPin(p, Polar(c, pinCircle, angle), Heavy(g, pin) ? heavyR : pinR, pin, !pinText(pin).isEmpty());
             if (pinText(pin).isEmpty()) continue;
             // A short lead from the rim to the function text.
             Pen(p, 1);
-            p.drawLine(Polar(c, outline, angle), Polar(c, outline + 6, angle));
-            p.setFont(Font(11));
-            Label(p, pinText(pin), Polar(c, outline + 9, angle), c, image.size());
+            p.drawLine(Polar(c, outline + 2, angle), Polar(c, outline + 8, angle));
+            p.setFont(Font(12));
+            Label(p, pinText(pin), Polar(c, outline + 10, angle), c, image.size());
         }
     }
 
-    // Top caps stand above the envelope: drawn at the top with their function.
-    std::vector<std::pair<QString, QString>> caps;
+    // Top caps stand above the envelope: a black dot with the function at the top.
+    std::vector<std::pair<int, QString>> caps;
     for (int s = 0; s < 2; ++s)
         if (!b.Pins[static_cast<std::size_t>(s)].empty())
-            caps.push_back({QStringLiteral("TC%1").arg(s + 1), QString::fromStdString(b.Pins[static_cast<std::size_t>(s)])});
+            caps.push_back({s + 1, QString::fromStdString(b.Pins[static_cast<std::size_t>(s)])});
+    p.setFont(Font(12));
     for (std::size_t i = 0; i < caps.size(); ++i) {
-        const double x = caps.size() == 1 ? W / 2.0 - 30 : (i == 0 ? 28.0 : W / 2.0 + 28);
-        const QPointF at(x, 20);
+        const QString text = caps.size() == 1 ? QStringLiteral("Top cap: %1").arg(caps[i].second)
+                                              : QStringLiteral("Top cap TC%1: %2").arg(caps[i].first).arg(caps[i].second);
+        const QFontMetrics m(p.font());
+        const double textW = m.horizontalAdvance(text), x0 = caps.size() == 1 ? (W - textW - 18) / 2 : (i == 0 ? 6.0 : W / 2.0 + 6);
+        const QPointF at(x0 + 6, 14);
         Pen(p, 1.5);
         p.setBrush(Qt::black);
         p.drawEllipse(at, 6, 6);
-        p.setFont(Font(11));
-        const QString text = QStringLiteral("top cap %1 = %2").arg(caps[i].first, caps[i].second);
-        p.drawText(QRectF(at.x() + 11, at.y() - 8, W - at.x() - 12, 16), Qt::AlignLeft | Qt::AlignVCenter, text);
+        p.drawText(QRectF(at.x() + 12, at.y() - 9, W - at.x() - 13, 18), Qt::AlignLeft | Qt::AlignVCenter, text);
     }
 
-    p.setFont(Font(10));
-    p.drawText(QRectF(4, H - 16, W - 8, 14), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Bottom view"));
+    p.setFont(Font(11));
+    p.drawText(QRectF(4, H - 17, W - 8, 15), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("%1, bottom view").arg(QString::fromStdString(b.Name)));
     p.end();
     return Threshold(image);
 }

@@ -129,16 +129,24 @@ private:
     }
 
     void CheckRatings() {
-        const std::size_t vh = Column(Src.RatingColumns, "Vh"), ih = Column(Src.RatingColumns, "Ih");
+        const std::size_t vh = Column(Src.RatingColumns, "Vh"), ih = Column(Src.RatingColumns, "Ih"),
+                          paCol = Column(Src.RatingColumns, "PaMax");
         for (const TValueRec& r : Src.Ratings) {
             CheckNumbers(r, Src.RatingColumns);
             double v = 0;
             if (PlainNumber(r.Cells[vh], v) && (v < HeaterVoltsMin || v > HeaterVoltsMax))
                 Warn(r.At, "Vh", "heater voltage " + r.Cells[vh] + " V outside " + Num(HeaterVoltsMin) + " to " +
                                      Num(HeaterVoltsMax) + " V");
-            if (PlainNumber(r.Cells[ih], v) && (v < HeaterAmpsMin || v > HeaterAmpsMax))
+            double pa = 0;
+            if (!PlainNumber(r.Cells[ih], v))
+                continue;
+            if (v < HeaterAmpsMin || v > HeaterAmpsMax)
                 Warn(r.At, "Ih", "heater current " + r.Cells[ih] + " A outside " + Num(HeaterAmpsMin) + " to " +
                                      Num(HeaterAmpsMax) + " A");
+            else if (v > HeaterAmpsReceiving && !(PlainNumber(r.Cells[paCol], pa) && pa >= HeaterAmpsPowerPa))
+                Warn(r.At, "Ih", "heater current " + r.Cells[ih] + " A above " + Num(HeaterAmpsReceiving) +
+                                     " A, but no PaMax of " + Num(HeaterAmpsPowerPa) +
+                                     " W or more in the row: milliamperes?");
         }
     }
 

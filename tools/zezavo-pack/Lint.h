@@ -11,10 +11,15 @@ namespace packtool {
 // Thresholds of the checks.
 constexpr double MuTolerance = 0.20;            // relative difference of S*Ra/1000 from the published mu
 constexpr double HeaterVoltsMin = 0.6, HeaterVoltsMax = 120;
-constexpr double HeaterAmpsMin = 0.01, HeaterAmpsMax = 10;
+// The filaments of large transmitting and industrial tubes draw tens to a few hundred amperes
+// (4-1000A: 21 A); receiving tubes stay below 10 A. A current above `HeaterAmpsReceiving` is
+// taken as real only in a row that rates the anode for at least `HeaterAmpsPowerPa` watts;
+// otherwise it is most likely milliamperes written in the amperes column.
+constexpr double HeaterAmpsMin = 0.01, HeaterAmpsMax = 350;
+constexpr double HeaterAmpsReceiving = 10, HeaterAmpsPowerPa = 100;
 
-// Every warning about the sources, in file order; a row with a comment line directly above
-// it is taken as explained and raises none.
+// Every warning about the sources, in file order; a row under a comment (see TWhere) is taken
+// as explained and raises none.
 TDiagnostics LintSources(const TSources& src);
 
 // A plain decimal number as the sources write them ("6.3", "-8.5", "250"); false for

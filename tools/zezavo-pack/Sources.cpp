@@ -72,7 +72,8 @@ TCsvTable ReadCsv(const fs::path& path, const std::string& shownName, const std:
     TParseState state;
     bool headerSeen = false;
     bool inRecord = false;    // a record has begun on an earlier line and not ended yet
-    bool lastWasComment = false;
+    // A comment explains the rows that follow it up to the next blank line.
+    bool explaining = false;
     TWhere recordAt{shownName, 0, false};
     int lineNo = 0;
 
@@ -107,16 +108,15 @@ TCsvTable ReadCsv(const fs::path& path, const std::string& shownName, const std:
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!inRecord) {
             if (!line.empty() && line[0] == '#') {
-                lastWasComment = true;
+                explaining = true;
                 continue;
             }
             if (line.find_first_not_of(" \t") == std::string::npos) {
-                lastWasComment = false;
+                explaining = false;
                 continue;
             }
-            recordAt = {shownName, lineNo, lastWasComment};
+            recordAt = {shownName, lineNo, explaining && headerSeen};
         }
-        lastWasComment = false;
         line += '\n';
         const std::size_t used = csv_parse(&parser, line.data(), line.size(), OnField, OnRecordEnd, &state);
         if (used != line.size()) {
@@ -126,7 +126,10 @@ TCsvTable ReadCsv(const fs::path& path, const std::string& shownName, const std:
         }
         // The line ends in a line feed, so a record either ended with it or goes on (a quoted field).
         inRecord = state.Done.empty();
+        const bool hadHeader = headerSeen;
         takeRecords();
+        if (!hadHeader) explaining = false; // a comment above the header is about the file
+
     }
     if (!failed) {
         if (csv_fini(&parser, OnField, OnRecordEnd, &state) != 0)

@@ -19,7 +19,9 @@ struct TDiagnostic {
 };
 using TDiagnostics = std::vector<TDiagnostic>;
 
-// Where a record stands. `Explained` is set when a comment line stands directly above it.
+// Where a record stands. `Explained` is set when a comment stands above the record with
+// no blank line between: a comment explains the group of rows below it. A comment above the
+// header row is about the whole file and explains no row.
 struct TWhere {
     std::string File;
     int Line = 0;

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QUrl>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,17 +13,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString ProductTitle = QStringLiteral("VEMO Zerivavi Rozezor 1.1");
-const QString MakerName = QStringLiteral("The VEMO Zerivavi Rozezor developers");
+const QString MakerName = QStringLiteral("the VEMO Zerivavi Rozezor authors");
 
 // The public repositories the tube data was gathered from, by repository name.
 const char* const Credits = R"(VEMO Zerivavi Rozezor 1.1
 
-Written by the VEMO Zerivavi Rozezor developers.
+Written by the VEMO Zerivavi Rozezor authors.
 
 The tube data comes from the makers' published data books and data sheets. Public collections of tube facts that the database was gathered and checked with:
 
@@ -41,22 +41,22 @@ Thanks to everyone who published these facts, and to all who report errors in th
 
 Built with Qt 6.)";
 
-// The help contents page beside the program (build tree) or in its installed place.
-QString HelpIndexUrl() {
-    const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString& rel : {QStringLiteral("help/html"), QStringLiteral("../share/zezavo/help/html")}) {
-        const QFileInfo page(QDir(dir).filePath(rel + QStringLiteral("/index.html")));
-        if (page.isFile()) return QUrl::fromLocalFile(page.canonicalFilePath()).toString();
-    }
-    return {};
-}
-
 } // namespace
+
+QString HelpIndexAddress(const QString& programDir) {
+    const QDir dir(programDir);
+    const QString beside = dir.filePath(QStringLiteral("help/html/index.html"));
+    for (const QString& page : {beside, dir.filePath(QStringLiteral("../share/zezavo/help/html/index.html"))}) {
+        const QFileInfo info(page);
+        if (info.isFile()) return QUrl::fromLocalFile(info.canonicalFilePath()).toString();
+    }
+    return QUrl::fromLocalFile(QDir::cleanPath(beside)).toString();
+}
 
 QString MakerAddress() {
     const QString configured = QStringLiteral(ZEZAVO_MAKER_URL);
     if (!configured.isEmpty()) return configured;
-    return HelpIndexUrl();
+    return HelpIndexAddress(QCoreApplication::applicationDirPath());
 }
 
 TfrmZezaVoAbout::TfrmZezaVoAbout(const QPixmap& startupPicture, QWidget* parent) : QDialog(parent) {
@@ -92,7 +92,7 @@ TfrmZezaVoAbout::TfrmZezaVoAbout(const QPixmap& startupPicture, QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setStyleSheet(QStringLiteral("color: white;"));
 
-    Label2 = new QLabel(QStringLiteral("Copyright (c) 2026"), TabSheet1);
+    Label2 = new QLabel(QStringLiteral("Copyright \u00a9 2026"), TabSheet1);
     Label2->setObjectName(QStringLiteral("Label2"));
 
     labMakerLink = new QLabel(MakerName, TabSheet1);

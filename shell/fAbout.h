@@ -11,8 +11,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
+// The help contents page as a file: URL: beside the program (<programDir>/help/html, as in
+// the build tree) or where it is installed (<programDir>/../share/zezavo/help/html). When
+// neither exists, the place beside the program, so that the browser reports the missing page.
+QString HelpIndexAddress(const QString& programDir);
 // The maker's web address: the build's ZEZAVO_MAKER_URL, or, when that is empty, the
-// bundled help contents page as a file: URL (empty if the help pages cannot be found).
+// bundled help contents page.
 QString MakerAddress();
 
 class TfrmZezaVoAbout final : public QDialog {

@@ -38,7 +38,8 @@ std::vector<std::string> AllMatches(const std::string& text, const std::regex& r
 
 // Keyword -> the source files that use it, from every folder the program is built from.
 std::map<std::string, std::set<std::string>> KeywordsInSources() {
-    static const std::regex keyword(R"(vemopehelp/([^"\s<>]*))");
+    // Keywords stand in string literals; the bare prefix and comments do not count.
+    static const std::regex keyword(R"re("vemopehelp/([^"\s<>]+)")re");
     std::map<std::string, std::set<std::string>> found;
     for (const char* dir : {"browser", "paramsearch", "shell", "datapack", "resources", "tools"}) {
         if (!fs::is_directory(SourceDir / dir)) continue;
@@ -53,14 +54,14 @@ std::map<std::string, std::set<std::string>> KeywordsInSources() {
 }
 
 std::set<std::string> AnchorsOf(const std::string& html) {
-    static const std::regex anchor(R"(\s(?:id|name)\s*=\s*"([^"]*)")", std::regex::icase);
+    static const std::regex anchor(R"re(\s(?:id|name)\s*=\s*"([^"]*)")re", std::regex::icase);
     const auto all = AllMatches(html, anchor);
     return {all.begin(), all.end()};
 }
 
 // Every href and src value of a page.
 std::vector<std::string> LinksOf(const std::string& html) {
-    static const std::regex link(R"(\s(?:href|src)\s*=\s*"([^"]*)")", std::regex::icase);
+    static const std::regex link(R"re(\s(?:href|src)\s*=\s*"([^"]*)")re", std::regex::icase);
     return AllMatches(html, link);
 }
 
@@ -75,6 +76,24 @@ TEST(HelpPages, EveryKeywordInTheSourcesHasItsPage) {
         EXPECT_FALSE(page.empty()) << "empty help keyword in" << where;
         EXPECT_TRUE(fs::is_regular_file(HelpDir / page)) << "vemopehelp/" << page << " (used in" << where
                                                          << ") has no page in help/html";
+    }
+}
+
+// The keywords the windows carry, including those of windows still to be written.
+TEST(HelpPages, EveryFixedKeywordHasItsPage) {
+    for (const char* page : {"index.html", "donations.html", "data_pack_information.html", "search_by_designator.html",
+                             "filter_window.html", "data_window.html", "pin_descriptions.html",
+                             "ratings_column_headings.html", "short_data_column_headings.html",
+                             "parametric_search.html"})
+        EXPECT_TRUE(fs::is_regular_file(HelpDir / page)) << page;
+}
+
+TEST(HelpPages, StyleSheetsLoadNothingFromOutside) {
+    for (const auto& entry : fs::directory_iterator(HelpDir)) {
+        if (entry.path().extension() != ".css") continue;
+        const std::string css = ReadText(entry.path());
+        EXPECT_EQ(css.find("://"), std::string::npos) << entry.path();
+        EXPECT_EQ(css.find("@import"), std::string::npos) << entry.path();
     }
 }
 
@@ -106,7 +125,9 @@ TEST(HelpPages, EveryLinkResolvesAndEveryPageIsReachable) {
             EXPECT_EQ(target.find(".."), std::string::npos) << "link leaves the help folder";
             const fs::path resolved = (HelpDir / page).parent_path() / target;
             ASSERT_TRUE(fs::is_regular_file(resolved)) << "missing file " << resolved;
-            if (!fragment.empty()) EXPECT_TRUE(AnchorsOf(ReadText(resolved)).count(fragment)) << "no anchor #" << fragment;
+            if (!fragment.empty()) {
+                EXPECT_TRUE(AnchorsOf(ReadText(resolved)).count(fragment)) << "no anchor #" << fragment;
+            }
             if (resolved.extension() == ".html" && reached.insert(target).second) todo.push(target);
         }
     }

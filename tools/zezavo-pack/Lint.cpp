@@ -129,8 +129,7 @@ private:
     }
 
     void CheckRatings() {
-        const std::size_t vh = Column(Src.RatingColumns, "Vh"), ih = Column(Src.RatingColumns, "Ih"),
-                          paCol = Column(Src.RatingColumns, "PaMax");
+        const std::size_t vh = Column(Src.RatingColumns, "Vh"), ih = Column(Src.RatingColumns, "Ih");
         for (const TValueRec& r : Src.Ratings) {
             CheckNumbers(r, Src.RatingColumns);
             double v = 0;
@@ -143,10 +142,9 @@ private:
             if (v < HeaterAmpsMin || v > HeaterAmpsMax)
                 Warn(r.At, "Ih", "heater current " + r.Cells[ih] + " A outside " + Num(HeaterAmpsMin) + " to " +
                                      Num(HeaterAmpsMax) + " A");
-            else if (v > HeaterAmpsReceiving && !(PlainNumber(r.Cells[paCol], pa) && pa >= HeaterAmpsPowerPa))
+            else if (v > HeaterAmpsReceiving && MaxRating(r.Designator, "PaMax", pa) && pa < HeaterAmpsPowerPa)
                 Warn(r.At, "Ih", "heater current " + r.Cells[ih] + " A above " + Num(HeaterAmpsReceiving) +
-                                     " A, but no PaMax of " + Num(HeaterAmpsPowerPa) +
-                                     " W or more in the row: milliamperes?");
+                                     " A in a tube of PaMax " + Num(pa) + " W: milliamperes?");
         }
     }
 
@@ -199,9 +197,12 @@ private:
 
     void CheckSubstitutes() {
         for (const TSubstituteRec& s : Src.Substitutes) {
-            const auto owner = FamilyOf.find(s.A);
-            if (owner != FamilyOf.end() && owner->second != s.Family)
-                Warn(s.At, "a", "the pair belongs in the folder of " + s.A + "'s family \"" + owner->second + "\"");
+            // A pair across two families may stand in the folder of either.
+            const auto ownerA = FamilyOf.find(s.A), ownerB = FamilyOf.find(s.B);
+            if (ownerA != FamilyOf.end() && ownerB != FamilyOf.end() && ownerA->second != s.Family &&
+                ownerB->second != s.Family)
+                Warn(s.At, "a", "the pair belongs in the folder of " + s.A + "'s family \"" + ownerA->second + "\"" +
+                                    (ownerB->second != ownerA->second ? " or of " + s.B + "'s \"" + ownerB->second + "\"" : ""));
             if (s.Category > 1) continue;
             // Tubes with a series/parallel heater list both voltages; one in common is enough.
             const auto a = HeaterVolts(s.A), b = HeaterVolts(s.B);

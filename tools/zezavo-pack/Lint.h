@@ -12,9 +12,9 @@ namespace packtool {
 constexpr double MuTolerance = 0.20;            // relative difference of S*Ra/1000 from the published mu
 constexpr double HeaterVoltsMin = 0.6, HeaterVoltsMax = 120;
 // The filaments of large transmitting and industrial tubes draw tens to a few hundred amperes
-// (4-1000A: 21 A); receiving tubes stay below 10 A. A current above `HeaterAmpsReceiving` is
-// taken as real only in a row that rates the anode for at least `HeaterAmpsPowerPa` watts;
-// otherwise it is most likely milliamperes written in the amperes column.
+// (4-1000A: 21 A); receiving tubes stay below 10 A. A current above `HeaterAmpsReceiving` in
+// a tube whose anode is rated below `HeaterAmpsPowerPa` watts is most likely milliamperes
+// written in the amperes column.
 constexpr double HeaterAmpsMin = 0.01, HeaterAmpsMax = 350;
 constexpr double HeaterAmpsReceiving = 10, HeaterAmpsPowerPa = 100;
 

@@ -1,0 +1,325 @@
+// zezavo-pack build and lint on small source folders: the golden folders with their
+// expected dump, every kind of bad source with the message that names it, reproducible
+// output, and the warnings of lint.
+#include "Builder.h"
+#include "Lint.h"
+#include "PackCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <unistd.h>
+
+using namespace datapack;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Golden = TOOLS_TEST_DIR "/golden";
+const fs::path LintFixture = TOOLS_TEST_DIR "/lint/data";
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// A fresh copy of a source folder that a test may spoil.
+class TScratch {
+public:
+    // An empty folder, or a copy of `from`.
+    explicit TScratch(const fs::path& from = {}) {
+        static int n = 0;
+        Dir = fs::temp_directory_path() /
+              ("zezavo-tools-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+        fs::remove_all(Dir);
+        if (from.empty())
+            fs::create_directories(Dir);
+        else
+            fs::copy(from, Dir, fs::copy_options::recursive);
+    }
+    ~TScratch() { fs::remove_all(Dir); }
+    TScratch(const TScratch&) = delete;
+    TScratch& operator=(const TScratch&) = delete;
+    fs::path Dir;
+};
+
+// Messages with the folder cut off, so that expectations read "families/...:3: ...".
+std::vector<std::string> Relative(const packtool::TDiagnostics& list, const fs::path& root) {
+    const std::string prefix = root.lexically_normal().generic_string() + "/";
+    std::vector<std::string> out;
+    for (const auto& d : list) {
+        std::string t = d.Text();
+        for (std::size_t at = t.find(prefix); at != std::string::npos; at = t.find(prefix, at))
+            t.erase(at, prefix.size());
+        out.push_back(t);
+    }
+    return out;
+}
+
+std::string Lines(const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& l : v)
+        s += l + "\n";
+    return s;
+}
+
+struct TRun {
+    int Code;
+    std::string Out, Err;
+};
+
+TRun RunTool(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = packtool::Run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+} // namespace
+
+// Each folder under golden/ holds sources in data/ and the dump of the pack they build.
+TEST(Builder, GoldenFoldersDumpAsExpected) {
+    int cases = 0;
+    for (const auto& entry : fs::directory_iterator(Golden)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++cases;
+        packtool::TDiagnostics errors;
+        const auto bytes = packtool::BuildPack(entry.path() / "data", "", errors);
+        ASSERT_TRUE(bytes) << Lines(Relative(errors, entry.path() / "data"));
+        TDataPack pack;
+        ASSERT_TRUE(LoadDataPack(pack, *bytes).Ok);
+        const std::string dump = packtool::DumpJson(pack, *bytes);
+        const std::string expected = ReadText(entry.path() / "dump.json");
+        if (dump != expected) {
+            const fs::path actual = fs::temp_directory_path() / (entry.path().filename().string() + "-actual.json");
+            WriteText(actual, dump);
+            ADD_FAILURE() << "dump differs from dump.json; the actual dump is in " << actual;
+        }
+    }
+    EXPECT_GT(cases, 0);
+}
+
+// Hand-drawn pictures in data/pictures go into the pack as they are drawn.
+TEST(Builder, HandDrawnPicturesDecodeToTheirFiles) {
+    const fs::path data = Golden / "basic" / "data";
+    packtool::TDiagnostics errors;
+    const auto bytes = packtool::BuildPack(data, "", errors);
+    ASSERT_TRUE(bytes) << Lines(Relative(errors, data));
+    TDataPack pack;
+    ASSERT_TRUE(LoadDataPack(pack, *bytes).Ok);
+    for (const char* name : {"Noval", "Octal", "9A", "7AC"}) {
+        SCOPED_TRACE(name);
+        TMonoBitmap drawn, decoded;
+        ASSERT_EQ(packtool::ReadPbm(data / "pictures" / (std::string(name) + ".pbm"), drawn), "");
+        ASSERT_TRUE(pack.DecodeBitmap(name, decoded));
+        EXPECT_TRUE(decoded == drawn);
+    }
+}
+
+// The creation time comes from meta.csv, so two builds give the same bytes and the header
+// carries the date of the sources.
+TEST(Builder, TwoBuildsGiveTheSameBytes) {
+    const fs::path data = Golden / "basic" / "data";
+    TScratch out;
+    const fs::path a = out.Dir / "a.pack", b = out.Dir / "b.pack";
+    const TRun first = RunTool({"build", data.string(), "-o", a.string()});
+    ASSERT_EQ(first.Code, 0) << first.Err;
+    const TRun second = RunTool({"build", data.string(), "-o", b.string()});
+    ASSERT_EQ(second.Code, 0) << second.Err;
+    const TBytes x = packtool::ReadFileBytes(a), y = packtool::ReadFileBytes(b);
+    EXPECT_EQ(x, y);
+    TDataPack pack;
+    ASSERT_TRUE(LoadDataPack(pack, x).Ok);
+    double created = 0;
+    ASSERT_TRUE(packtool::ParseDateTime("2026-12-15T12:30:00", created));
+    EXPECT_DOUBLE_EQ(pack.DataPackHeader.Created, created);
+
+    // A row moved to another place within its file changes nothing either.
+    TScratch moved(data);
+    const fs::path tubes = moved.Dir / "families" / "audio" / "tubes.csv";
+    std::string text = ReadText(tubes);
+    const std::string row = "ECC83,9A,Mullard data book\n";
+    text.erase(text.find(row), row.size());
+    WriteText(tubes, text + row);
+    packtool::TDiagnostics errors;
+    const auto again = packtool::BuildPack(moved.Dir, "", errors);
+    ASSERT_TRUE(again) << Lines(Relative(errors, moved.Dir));
+    EXPECT_EQ(*again, x);
+}
+
+// Every kind of bad source is refused with a message that names its file, line and field.
+TEST(Builder, BadSourcesNameFileLineAndField) {
+    using TChange = std::function<void(const fs::path& dir)>;
+    auto append = [](const char* file, std::string line) {
+        return TChange([file, line](const fs::path& dir) {
+            const fs::path p = dir / "families" / "audio" / file;
+            WriteText(p, ReadText(p) + line + "\n");
+        });
+    };
+    auto picture = [](const char* file, std::string pbm) {
+        return TChange([file, pbm](const fs::path& dir) { WriteText(dir / "pictures" / file, pbm); });
+    };
+    const std::string tooWide = "P1\n121 1\n" + std::string(121, '0') + "\n";
+    const std::string longText(256, 'x');
+    struct TCase {
+        const char* What;
+        TChange Change;
+        std::string Expected;
+    };
+    const TCase cases[] = {
+        {"unknown designator in a substitute", append("substitutes.csv", "12AX7,6L6GC,0,RCA"),
+         "families/audio/substitutes.csv:4: b: unknown designator \"6L6GC\""},
+        {"unknown designator in a data sheet link",
+         append("datasheets.csv", "6L6GC,frank.pocnet.net,PDF,https://frank.pocnet.net/x.pdf"),
+         "families/audio/datasheets.csv:3: designator: unknown designator \"6L6GC\""},
+        {"unknown designator in a ratings row", append("ratings.csv", "6L6GC,6.3,0.9,,,,,,,,,,"),
+         "families/audio/ratings.csv:5: designator: unknown designator \"6L6GC\""},
+        {"unknown site in a link", append("datasheets.csv", "ECC83,nowhere,PDF,https://example.org/x.pdf"),
+         "families/audio/datasheets.csv:3: site: unknown site \"nowhere\" (not in sites.csv)"},
+        {"duplicate designator", append("tubes.csv", "ECC83,9A,Philips data book"),
+         "families/audio/tubes.csv:7: designator: duplicate designator \"ECC83\", first at "
+         "families/audio/tubes.csv:4"},
+        {"unknown basing", append("tubes.csv", "EL84,9CV,Mullard data book"),
+         "families/audio/tubes.csv:7: basing: unknown basing \"9CV\""},
+        {"category above 3", append("substitutes.csv", "ECC83,6V6,4,x"),
+         "families/audio/substitutes.csv:4: category: must be 0, 1, 2 or 3, found \"4\""},
+        {"category not a number", append("substitutes.csv", "ECC83,6V6,-1,x"),
+         "families/audio/substitutes.csv:4: category: must be 0, 1, 2 or 3, found \"-1\""},
+        {"too many columns", append("tubes.csv", "EL84,,Mullard data book,extra"),
+         "families/audio/tubes.csv:7: row has 4 fields, but the header has only 3"},
+        {"character outside 32 to 126", append("tubes.csv", "ECC83\xC3\xA9,9A,x"),
+         "families/audio/tubes.csv:7: designator: character 195 cannot be stored (only characters 32 to 126): "
+         "\"ECC83\xC3\xA9\""},
+        {"text over 255 characters", append("ratings.csv", "ECC83,6.3,0.3,,,,,,,,,," + longText),
+         "families/audio/ratings.csv:5: Notes: text of 256 characters (at most 255)"},
+        {"quoting that does not close", append("tubes.csv", "\"EL84,,x"),
+         "families/audio/tubes.csv:7: cannot parse: error parsing data while strict checking enabled"},
+        {"picture too large", picture("Noval.pbm", tooWide),
+         "pictures/Noval.pbm: picture of base \"Noval\" is 121 by 1 pixels, larger than 120 by 120"},
+        {"missing picture", [](const fs::path& dir) { fs::remove(dir / "pictures" / "9A.pbm"); },
+         "pictures/9A.pbm: missing picture of basing \"9A\" (no folder of generated pictures given)"},
+        {"picture that names nothing", picture("9AX.pbm", "P1\n1 1\n1\n"),
+         "pictures/9AX.pbm: picture names no base and no basing"},
+        {"picture that is no PBM", picture("9A.pbm", "GIF89a"), "pictures/9A.pbm: not a PBM picture (P1 or P4)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TScratch s(Golden / "basic" / "data");
+        c.Change(s.Dir);
+        packtool::TDiagnostics errors;
+        EXPECT_FALSE(packtool::BuildPack(s.Dir, "", errors));
+        EXPECT_EQ(Lines(Relative(errors, s.Dir)), c.Expected + "\n");
+    }
+}
+
+// The command prints every error and writes no pack when there is one.
+TEST(Builder, CommandWritesNoPackOnErrors) {
+    TScratch s(Golden / "basic" / "data");
+    WriteText(s.Dir / "families" / "audio" / "substitutes.csv",
+              "a,b,category,source\n12AX7,6L6GC,0,x\n12AX7,ECC83,7,x\n");
+    const fs::path out = s.Dir / "out.pack";
+    const TRun r = RunTool({"build", s.Dir.string(), "-o", out.string()});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find("substitutes.csv:2: b: unknown designator \"6L6GC\""), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("substitutes.csv:3: category: must be 0, 1, 2 or 3"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("2 errors, no pack written"), std::string::npos) << r.Err;
+    EXPECT_FALSE(fs::exists(out));
+}
+
+// The CSV reader: quoted fields over several lines, CR LF line ends, a byte order mark,
+// comments and blank lines, and short rows padded.
+TEST(Builder, CsvFilesAsSpreadsheetsWriteThem) {
+    TScratch s(Golden / "basic" / "data");
+    const fs::path file = s.Dir / "t.csv";
+    WriteText(file, "\xEF\xBB\xBF"
+                    "a,b,c\r\n"
+                    "\r\n"
+                    "# comment\r\n"
+                    "1,\"two\r\nlines\",\"say \"\"hi\"\"\"\r\n"
+                    "4\r\n"
+                    "\r\n"
+                    "5,6,7\r\n");
+    packtool::TDiagnostics errors;
+    const packtool::TCsvTable t = packtool::ReadCsv(file, "t.csv", {"a", "b", "c"}, errors);
+    EXPECT_TRUE(errors.empty()) << Lines(Relative(errors, s.Dir));
+    ASSERT_EQ(t.Rows.size(), 3u);
+    EXPECT_EQ(t.Rows[0].At.Line, 4);
+    EXPECT_TRUE(t.Rows[0].At.Explained);
+    EXPECT_EQ(t.Rows[0].Fields, (std::vector<std::string>{"1", "two\nlines", "say \"hi\""}));
+    EXPECT_EQ(t.Rows[1].At.Line, 6);
+    EXPECT_TRUE(t.Rows[1].At.Explained); // same group: no blank line since the comment
+    EXPECT_EQ(t.Rows[1].Fields, (std::vector<std::string>{"4", "", ""}));
+    EXPECT_EQ(t.Rows[2].At.Line, 8);
+    EXPECT_FALSE(t.Rows[2].At.Explained);
+
+    WriteText(file, "a,c,b\n1,2,3\n");
+    errors.clear();
+    packtool::ReadCsv(file, "t.csv", {"a", "b", "c"}, errors);
+    EXPECT_EQ(Lines(Relative(errors, s.Dir)), "t.csv:1: header: expected \"a,b,c\", found \"a,c,b\"\n");
+}
+
+// Each check of lint on a folder of deliberately wrong values (real designators, values
+// spoilt on purpose): the warnings in file order, none for rows under a comment. Silent on
+// purpose: 4-1000A and 4-400B with filaments of 21 and 14.5 A, EL34 / 6L6GC listed in the
+// folder of one of the two families.
+TEST(Lint, WarnsAboutValuesThatContradictEachOther) {
+    packtool::TDiagnostics errors;
+    const packtool::TSources src = packtool::ReadSources(LintFixture, errors);
+    packtool::Resolve(src, errors);
+    ASSERT_TRUE(errors.empty()) << Lines(Relative(errors, LintFixture));
+    const std::vector<std::string> expected = {
+        "families/a/basings.csv:4: base: unknown base \"Peanut\": its diagram is drawn without key or gap",
+        "families/a/datasheets.csv:3: url: the same link for 12AU7 is listed twice",
+        "families/a/ratings.csv:5: Ih: heater current 150 A above 10 A in a tube of PaMax 2.75 W: milliamperes?",
+        "families/a/ratings.csv:6: Vh: heater voltage 0.3 V outside 0.6 to 120 V",
+        "families/a/ratings.csv:7: VaMax: \"500 V\" is not a plain number (units are implicit per column)",
+        "families/a/shortdata.csv:4: Ra: Mu from Ra and S is 169.4, published mu is 17",
+        "families/a/shortdata.csv:5: Va: typical anode voltage 500 V above VaMax 450 V",
+        "families/a/shortdata.csv:6: Ia: dissipation Va*Ia 42 W above PaMax 30 W",
+        // Rows 8 and 9 stand under a comment; row 12 follows a blank line and is no longer covered.
+        "families/a/shortdata.csv:12: Va: typical anode voltage 400 V above VaMax 330 V",
+        "families/a/shortdata.csv:12: Ia: dissipation Va*Ia 4.2 W above PaMax 2.75 W",
+        "families/a/substitutes.csv:2: category: category 0 but the heater voltages differ: 6SN7GT 6.3 V, "
+        "12SN7GT 12.6 V (category 3?)",
+        "families/a/substitutes.csv:4: category: category 0 but the heater voltages differ: 12AU7 6.3/12.6 V, "
+        "ECC82 0.3 V (category 3?)",
+        "families/a/tubes.csv:5: source: no source: say which published data the row follows",
+        "families/b/ratings.csv:2: Ih: heater current 1500 A outside 0.01 to 350 A",
+        "families/b/substitutes.csv:2: a: the pair belongs in the folder of 6SN7GT's family \"a\"",
+    };
+    EXPECT_EQ(Lines(Relative(packtool::LintSources(src), LintFixture)), Lines(expected));
+
+    // The command prints them and fails; the golden sources pass clean.
+    const TRun bad = RunTool({"lint", LintFixture.string()});
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_EQ(std::count(bad.Out.begin(), bad.Out.end(), '\n'), static_cast<long>(expected.size()));
+    const TRun good = RunTool({"lint", (Golden / "basic" / "data").string()});
+    EXPECT_EQ(good.Code, 0) << good.Out;
+    EXPECT_EQ(good.Out, "");
+}
+
+TEST(Lint, PlainNumbers) {
+    struct TCase {
+        const char* Text;
+        bool Ok;
+        double Value;
+    } cases[] = {{"6.3", true, 6.3},  {"-8.5", true, -8.5}, {"+12", true, 12}, {"250", true, 250}, {".5", true, 0.5},
+                 {"", false, 0},      {"-", false, 0},      {"1.2.3", false, 0}, {"6.3V", false, 0}, {"200-300", false, 0},
+                 {"1e3", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        double v = 0;
+        EXPECT_EQ(packtool::PlainNumber(c.Text, v), c.Ok);
+        if (c.Ok) {
+            EXPECT_DOUBLE_EQ(v, c.Value);
+        }
+    }
+}

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
@@ -130,8 +131,10 @@ void TframeTubedata::BuildLeft(QSplitter* splitter) {
     connect(pnlLeftTop, &TClickLabel::clicked, this, [this] { ui::RunHandler(this, [this] { FindByDesignator(); }); });
     connect(lbFilter, &QListWidget::itemClicked, this, [this] { ui::RunHandler(this, [this] { lbFilterClick(); }); });
     // Moving through the list with the keyboard shows each tube, as a click does.
+    // (A mouse click is left to itemClicked, so that it shows the tube once.)
     connect(lbFilter, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && lbFilter->hasFocus()) ui::RunHandler(this, [this] { lbFilterClick(); });
+        if (row >= 0 && lbFilter->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
+            ui::RunHandler(this, [this] { lbFilterClick(); });
     });
 }
 
@@ -365,7 +368,10 @@ void TframeTubedata::FillFilter(const QString& key) {
         count = static_cast<int>(items.size());
     }
     if (lbFilter->count() > 0) {
-        lbFilter->setCurrentRow(0);
+        {
+            const QSignalBlocker block(lbFilter); // the tube is shown once, just below
+            lbFilter->setCurrentRow(0);
+        }
         ShowTube(lbFilter->item(0)->text());
     }
 }
@@ -513,6 +519,9 @@ void TframeTubedata::FillRatings(int desCode) {
 }
 
 void TframeTubedata::FillShort(int desCode) {
+    // The previous tube's rows go first: a pack without "Ra" or "S" fails on the first row below.
+    lvwShort->clear();
+    HasShort = false;
     const auto rows = datapack::ShortRowsOf(Pack, desCode);
     HasShort = !rows.empty();
     FillListView(lvwShort, rows, true);

@@ -10,6 +10,9 @@
 #include "fAbout.h"
 #include "fInfo.h"
 #endif
+#ifdef ZEZAVO_HAVE_PARAMSEARCH
+#include "fParam.h"
+#endif
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +21,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QThread>
@@ -37,7 +41,6 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     TubeFrame->findChild<QTabWidget*>("pgeData")->setCurrentIndex(0);
     setCentralWidget(TubeFrame);
     setWindowTitle(Title);
-    QGuiApplication::setApplicationDisplayName(Title);
     TubeFrame->SetupColumns();
 
     StatusBar1 = new QStatusBar(this);
@@ -78,7 +81,7 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     connect(actSearchDesignator, &QAction::triggered, this,
             [this] { ui::RunHandler(this, [this] { TubeFrame->FindByDesignator(); }); });
     connect(actSearchParametric, &QAction::triggered, this, [this] {
-        if (ParamForm) ParamForm->exec();
+        if (ParamForm) ui::RunHandler(this, [this] { ParamForm->exec(); });
     });
     connect(actHelpContents, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/index.html"); });
     connect(actHelpDonate, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/donations.html"); });
@@ -117,12 +120,33 @@ QAction* TfrmZezaVo::MakeAction(const char* name, const QString& caption, const 
 void TfrmZezaVo::SetParametricSearch(QDialog* form) {
     ParamForm = form;
     actSearchParametric->setEnabled(form != nullptr);
+#ifdef ZEZAVO_HAVE_PARAMSEARCH
+    // A selected result shows its tube here; a finished search hands its tubes to the filter list.
+    if (auto* param = qobject_cast<TfrmVemoParam*>(form)) {
+        TframeTubedata* frame = TubeFrame;
+        connect(param, &TfrmVemoParam::showTubeRequested, frame, [frame](const QString& designator) {
+            ui::RunHandler(frame, [&] { frame->ShowTube(designator); });
+        });
+        connect(param, &TfrmVemoParam::filterItemsChanged, frame, &TframeTubedata::SetFilterItems);
+    }
+#endif
 }
 
 void TfrmZezaVo::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !Activated)
         ui::RunHandler(this, [this] { FormActivate(); });
+}
+
+void TfrmZezaVo::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (Activated || event->spontaneous()) return;
+    // Without a window manager the window may never be activated; ask for it, and run the
+    // first activation's work once the window is on screen in any case.
+    activateWindow();
+    QTimer::singleShot(0, this, [this] {
+        if (!Activated && isVisible()) ui::RunHandler(this, [this] { FormActivate(); });
+    });
 }
 
 void TfrmZezaVo::FormActivate() {
@@ -149,7 +173,9 @@ bool TfrmZezaVo::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-            const QWidget* focus = QApplication::focusWidget();
+            // The key goes to the focused control first; its keyword, or its parents', names the page.
+            const QWidget* focus = qobject_cast<const QWidget*>(watched);
+            if (!focus) focus = QApplication::focusWidget();
             if (!focus) focus = QApplication::activeWindow();
             const QString keyword = ui::HelpKeywordOf(focus);
             if (!keyword.isEmpty()) OpenHelp(keyword);

@@ -32,7 +32,6 @@ int main(int argc, char* argv[]) {
     startup.show();
     startup.FormActivate();
 
-    QGuiApplication::setApplicationDisplayName("ZEZAVO");
     TfrmZezaVo mainWindow(pack, &startup);
 #ifdef ZEZAVO_HAVE_SHELLDIALOGS
     // Made at start as the program always has; each use of Info or About makes a fresh one.
@@ -42,13 +41,7 @@ int main(int argc, char* argv[]) {
     auto* find = new TfrmZezaVoFind(&mainWindow);
     mainWindow.TubeFrame->SetFindDialog(find);
 #ifdef ZEZAVO_HAVE_PARAMSEARCH
-    auto* param = new TfrmVemoParam(pack, &mainWindow);
-    TframeTubedata* frame = mainWindow.TubeFrame;
-    QObject::connect(param, &TfrmVemoParam::showTubeRequested, frame, [frame](const QString& designator) {
-        ui::RunHandler(frame, [&] { frame->ShowTube(designator); });
-    });
-    QObject::connect(param, &TfrmVemoParam::filterItemsChanged, frame, &TframeTubedata::SetFilterItems);
-    mainWindow.SetParametricSearch(param);
+    mainWindow.SetParametricSearch(new TfrmVemoParam(pack, &mainWindow));
 #endif
 
     mainWindow.show();

@@ -1,0 +1,102 @@
+// The plain rules behind the windows: column widths, centring, row order, pictures, help pages.
+
+#include "Fixtures.h"
+#include "HelpFiles.h"
+#include "MonoImage.h"
+#include "ViewRules.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using browser::ColumnWidths;
+
+namespace {
+
+// 10 pixels per character keeps the expected widths readable.
+int TenPerChar(const std::string& s) { return 10 * static_cast<int>(s.size()); }
+
+} // namespace
+
+TEST(ColumnWidths, CaptionThenWidestCellPlusMarginAndEmptyColumnsHidden) {
+    struct TCase {
+        const char* Name;
+        std::vector<std::vector<std::string>> Rows;
+        bool HideEmpty;
+        int Minimum;
+        std::vector<int> Expected;
+    };
+    const std::vector<std::string> captions{"Va", "Ia", "Notes"};
+    const std::vector<TCase> cases{
+        {"no rows keeps caption widths", {}, false, 0, {34, 34, 64}},
+        {"no rows hides every column", {}, true, 0, {0, 0, 0}},
+        {"wider cells widen, narrower never narrow",
+         {{"250", "1", ""}, {"12345", "", ""}},
+         false,
+         0,
+         {64, 34, 64}},
+        {"a column empty in every row is hidden, caption included",
+         {{"250", "", ""}, {"100", "", ""}},
+         true,
+         0,
+         {44, 0, 0}},
+        {"one filled cell keeps the column", {{"", "", "x"}}, true, 0, {0, 0, 64}},
+        {"minimum floors visible columns", {{"1234567890123", "", ""}}, false, 120, {144, 120, 120}},
+        {"short rows leave the rest empty", {{"1"}}, true, 0, {34, 0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ColumnWidths(captions, c.Rows, TenPerChar, c.HideEmpty, c.Minimum), c.Expected) << c.Name;
+}
+
+TEST(CentredOffset, TruncatesTowardZeroAndGoesNegative) {
+    EXPECT_EQ(browser::CentredOffset(201, 200), 0);
+    EXPECT_EQ(browser::CentredOffset(300, 200), 50);
+    EXPECT_EQ(browser::CentredOffset(200, 203), -1); // -3 / 2 truncates to -1, not -2
+    EXPECT_EQ(browser::CentredOffset(100, 300), -100);
+}
+
+TEST(SortedRows, ByFirstCellIgnoringCaseAndKeepingTableOrderOfEquals) {
+    const auto rows = browser::SortedByFirstCell({{"ecc83", "1"}, {"6.3", "2"}, {"ECC83", "3"}, {"12.6", "4"}});
+    std::vector<std::string> order;
+    for (const auto& r : rows)
+        order.push_back(r[1]);
+    EXPECT_EQ(order, (std::vector<std::string>{"4", "2", "1", "3"}));
+
+    const auto subs = browser::SortedByDesignator({{"ECC83", 0}, {"7025", 0}, {"12AT7", 1}, {"7025", 3}});
+    ASSERT_EQ(subs.size(), 4u);
+    EXPECT_EQ(subs[0].Designator, "12AT7");
+    EXPECT_EQ(subs[1].Category, 0);
+    EXPECT_EQ(subs[2].Category, 3);
+    EXPECT_EQ(subs[3].Designator, "ECC83");
+}
+
+TEST(MonoToImage, EveryPixelBlackWhereTheBitIsSetWhateverTheRowPadding) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {7, 3}, {8, 2}, {13, 11}, {200, 180}}) {
+        const datapack::TMonoBitmap bitmap = fixtures::RingPicture(w, h);
+        const QImage image = browser::MonoToImage(bitmap);
+        ASSERT_EQ(image.size(), QSize(w, h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(image.pixel(x, y), bitmap.Black(x, y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255))
+                    << w << "x" << h << " at " << x << "," << y;
+    }
+    EXPECT_TRUE(browser::MonoToImage({}).isNull());
+}
+
+TEST(HelpFiles, KeywordsNamePagesBesideTheProgramOrUnderShare) {
+    const std::filesystem::path dir = "/opt/zezavo/bin";
+    const auto beside = dir / "help/html/filter_window.html";
+    const auto shared = std::filesystem::path("/opt/zezavo/share/zezavo/help/html/filter_window.html");
+
+    std::set<std::filesystem::path> present{beside, shared};
+    auto exists = [&](const std::filesystem::path& p) { return present.count(p) > 0; };
+    EXPECT_EQ(shell::HelpFileFor("vemopehelp/filter_window.html", dir, exists), beside);
+    present.erase(beside);
+    EXPECT_EQ(shell::HelpFileFor("vemopehelp/filter_window.html", dir, exists), shared);
+    present.clear(); // neither: the browser reports the page beside the program as missing
+    EXPECT_EQ(shell::HelpFileFor("vemopehelp/filter_window.html", dir, exists), beside);
+
+    for (const char* bad : {"filter_window.html", "vemopehelp/", "vemopehelp/../secret.html",
+                            "vemopehelp/sub/page.html", "vemopehelp/..", "VEMOPEHELP/index.html"})
+        EXPECT_FALSE(shell::HelpFileFor(bad, dir, exists)) << bad;
+}

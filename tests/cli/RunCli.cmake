@@ -1,0 +1,16 @@
+# Runs the built zezavo-cli once and checks its exit code and what it printed.
+# -DCLI=program -DARGS=a|b|c -DCODE=n [-DOUT=regex] [-DERR=regex]; "|" separates the arguments.
+string(REPLACE "|" ";" args "${ARGS}")
+execute_process(COMMAND ${CLI} ${args} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code STREQUAL CODE)
+    message(FATAL_ERROR "exit code ${code}, expected ${CODE}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+if(DEFINED OUT AND NOT out MATCHES "${OUT}")
+    message(FATAL_ERROR "stdout does not match '${OUT}':\n${out}")
+endif()
+if(DEFINED ERR AND NOT err MATCHES "${ERR}")
+    message(FATAL_ERROR "stderr does not match '${ERR}':\n${err}")
+endif()
+if(NOT DEFINED OUT AND NOT code EQUAL 0 AND NOT out STREQUAL "")
+    message(FATAL_ERROR "a failing run printed on stdout:\n${out}")
+endif()

@@ -63,31 +63,36 @@ void WriteTable(std::ostream& out, const std::vector<std::string>& captions,
 
 void WriteJson(std::ostream& out, const TJsonWriter& json) { out << json.Text() << '\n'; }
 
-// The columns a list view keeps visible: those with a text in at least one row.
-std::vector<std::size_t> FilledColumns(std::size_t columnCount, const std::vector<std::vector<std::string>>& rows) {
-    std::vector<std::size_t> filled;
-    for (std::size_t c = 0; c < columnCount; ++c)
-        if (std::any_of(rows.begin(), rows.end(), [c](const auto& row) { return c < row.size() && !row[c].empty(); }))
-            filled.push_back(c);
-    return filled;
-}
-
 struct TVisibleTable {
     std::vector<std::string> Captions;
     std::vector<std::vector<std::string>> Rows;
 };
 
-TVisibleTable OnlyFilled(const std::vector<std::string>& captions, const std::vector<std::vector<std::string>>& rows) {
+// The columns of `visible` with their cells.
+TVisibleTable KeepColumns(const std::vector<std::string>& captions, const std::vector<std::vector<std::string>>& rows,
+                          const std::vector<bool>& visible) {
     TVisibleTable t;
-    const auto keep = FilledColumns(captions.size(), rows);
-    for (std::size_t c : keep)
-        t.Captions.push_back(captions[c]);
+    for (std::size_t c = 0; c < captions.size(); ++c)
+        if (visible[c]) t.Captions.push_back(captions[c]);
     for (const auto& row : rows) {
         auto& out = t.Rows.emplace_back();
-        for (std::size_t c : keep)
-            out.push_back(c < row.size() ? row[c] : std::string());
+        for (std::size_t c = 0; c < captions.size(); ++c)
+            if (visible[c]) out.push_back(c < row.size() ? row[c] : std::string());
     }
     return t;
+}
+
+int TextWidth(std::string_view text) { return static_cast<int>(text.size()); }
+
+// A ratings or short data list as the tube display shows it: the width rule of its list views
+// hides (width 0) every column that no row fills.
+TVisibleTable DisplayedList(const std::vector<std::string>& captions, const std::vector<std::vector<std::string>>& rows) {
+    const auto widths = browser::ColumnWidths(
+        captions, rows, [](const std::string& t) { return TextWidth(t); }, true);
+    std::vector<bool> visible;
+    for (int w : widths)
+        visible.push_back(w > 0);
+    return KeepColumns(captions, rows, visible);
 }
 
 void JsonTable(TJsonWriter& json, const TVisibleTable& t) {
@@ -130,10 +135,10 @@ TShownTube ShownTube(const datapack::TDataPack& pack, const std::string& designa
     TShownTube s;
     s.View = datapack::GatherTube(pack, designator);
     s.Substitutes = browser::SortedByDesignator(s.View.Substitutes);
-    s.Ratings = OnlyFilled(pack.Ratings.ColumnNames, browser::SortedByFirstCell(s.View.Ratings));
+    s.Ratings = DisplayedList(pack.Ratings.ColumnNames, browser::SortedByFirstCell(s.View.Ratings));
     std::vector<std::string> shortCaptions = pack.ShortData.ColumnNames;
     shortCaptions.push_back("Mu");
-    s.ShortData = OnlyFilled(shortCaptions, s.View.ShortData);
+    s.ShortData = DisplayedList(shortCaptions, s.View.ShortData);
     return s;
 }
 
@@ -370,7 +375,15 @@ public:
         std::vector<std::vector<std::string>> rows;
         for (const auto& r : results)
             rows.emplace_back(r.Cells.begin(), r.Cells.begin() + static_cast<std::ptrdiff_t>(captions.size()));
-        const TVisibleTable table = OnlyFilled(captions, rows);
+        // The result list's fitting: a column without any text gets width 0 and is not shown.
+        std::vector<bool> visible;
+        for (std::size_t c = 0; c < captions.size(); ++c) {
+            std::vector<std::string> cells;
+            for (const auto& row : rows)
+                cells.push_back(row[c]);
+            visible.push_back(paramsearch::FitColumnWidth(captions[c], cells, TextWidth) > 0);
+        }
+        const TVisibleTable table = KeepColumns(captions, rows, visible);
         if (context.Json) {
             TJsonWriter json;
             json.BeginObject();

@@ -75,11 +75,14 @@ void TStringTab::LoadFromStream(TSubReadStream& s, const char* section) {
     CheckCount(count, 8, s, section);
     Count = count;
     CodeBits = codeBits;
-    Entries.assign(static_cast<std::size_t>(count), TStrTableEntry{0, 0});
+    // The largest table holds about half a million entries: filled without a zero fill first.
+    Entries.clear();
+    Entries.reserve(static_cast<std::size_t>(count));
+    TSubReadStream::TBitRun bits(s);
     for (int32_t k = 0; k < count; ++k) {
-        TStrTableEntry& e = Entries[static_cast<std::size_t>(k)];
-        e.Ch = static_cast<char>(s.Bits(7));
-        e.Prefix = s.Bits(1) ? s.Bits(CodeBits) : k - 1;
+        const int32_t head = bits.Bits(8); // Ch in 7 bits, then the explicit-prefix flag, in one read
+        const int32_t prefix = (head & 0x80) ? bits.Bits(codeBits) : k - 1;
+        Entries.push_back({prefix, static_cast<char>(head & 0x7F)});
     }
 }
 
@@ -228,11 +231,12 @@ void TDes::LoadFromStream(TSubReadStream& s) {
     Count = count;
     Entries.assign(static_cast<std::size_t>(count), TDesTableEntry{0, 0});
     uint32_t p = 0; // codes wrap like the 32-bit numbers they are
+    TSubReadStream::TBitRun bits(s);
     for (auto& e : Entries) {
-        const uint32_t step = s.Bits(1) ? static_cast<uint32_t>(s.Bits(StepBits)) : 1u;
+        const uint32_t step = bits.Bits(1) ? static_cast<uint32_t>(bits.Bits(StepBits)) : 1u;
         p += step;
         e.DesCode = static_cast<int32_t>(p);
-        e.BasingIndex = static_cast<uint16_t>(s.Bits(1) ? s.Bits(BasingBits) : NoBasing);
+        e.BasingIndex = static_cast<uint16_t>(bits.Bits(1) ? bits.Bits(BasingBits) : NoBasing);
     }
 }
 
@@ -338,11 +342,12 @@ void TSubs::LoadFromStream(TSubReadStream& s) {
     Count = count;
     Entries.assign(static_cast<std::size_t>(count), TSubTableEntry{});
     uint32_t p = 0;
+    TSubReadStream::TBitRun bits(s);
     for (auto& e : Entries) {
-        const int32_t h = s.Bits(3);
+        const int32_t h = bits.Bits(3);
         e.Category = static_cast<uint8_t>(h & 3);
-        const uint32_t step = (h & 4) ? 0u : static_cast<uint32_t>(s.Bits(StepBits));
-        e.DesCodeB = s.Bits(CodeBits);
+        const uint32_t step = (h & 4) ? 0u : static_cast<uint32_t>(bits.Bits(StepBits));
+        e.DesCodeB = bits.Bits(CodeBits);
         p += step;
         e.DesCodeA = static_cast<int32_t>(p);
     }
@@ -374,10 +379,11 @@ void TValueTable<TEntry, Slots>::LoadFromStream(TSubReadStream& s, const char* s
     CheckCount(count, CodeBits + columns, s, section);
     Count = count;
     Entries.assign(static_cast<std::size_t>(count), TEntry{});
+    TSubReadStream::TBitRun bits(s);
     for (auto& e : Entries) {
-        e.DesCode = s.Bits(CodeBits);
+        e.DesCode = bits.Bits(CodeBits);
         for (int c = 0; c < columns; ++c)
-            e.Values[static_cast<std::size_t>(c)] = s.Bits(1) ? s.Bits(ValueBits) : 0;
+            e.Values[static_cast<std::size_t>(c)] = bits.Bits(1) ? bits.Bits(ValueBits) : 0;
     }
 }
 
@@ -438,11 +444,12 @@ void TSheets::LoadFromStream(TSubReadStream& s) {
     CheckCount(count, 3 * CodeBits + SiteBits, s, section);
     Count = count;
     Entries.assign(static_cast<std::size_t>(count), TSheetTableEntry{});
+    TSubReadStream::TBitRun bits(s);
     for (auto& e : Entries) {
-        e.DesCode = s.Bits(CodeBits);
-        e.SiteIndex = s.Bits(SiteBits);
-        e.FormatCode = s.Bits(CodeBits);
-        e.UrlCode = s.Bits(CodeBits);
+        e.DesCode = bits.Bits(CodeBits);
+        e.SiteIndex = bits.Bits(SiteBits);
+        e.FormatCode = bits.Bits(CodeBits);
+        e.UrlCode = bits.Bits(CodeBits);
     }
 }
 

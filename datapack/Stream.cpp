@@ -21,20 +21,6 @@ template <typename T> void Put(uint8_t* out, T value) { std::memcpy(out, &value,
 
 static_assert(std::endian::native == std::endian::little, "the pack's numbers are read in place");
 
-// Reverses the low `n` bits of a byte-sized chunk: the pack stores bits most significant
-// first but assembles values least significant first.
-constexpr std::array<uint8_t, 256> MakeReverse() {
-    std::array<uint8_t, 256> t{};
-    for (int i = 0; i < 256; ++i) {
-        uint8_t r = 0;
-        for (int b = 0; b < 8; ++b)
-            if (i & (1 << b)) r |= static_cast<uint8_t>(0x80 >> b);
-        t[static_cast<std::size_t>(i)] = r;
-    }
-    return t;
-}
-constexpr auto Reverse8 = MakeReverse();
-
 } // namespace
 
 TDataPackHeader TDataPackHeader::Parse(std::span<const uint8_t> b) {
@@ -120,19 +106,20 @@ void TSubReadStream::FillBuffer() {
     BitPos = 0;
     BitMask = 0x80;
     BufferLoaded = true;
+    FastLimit = (BufferBytes - 7) * 8;
 }
 
-void TSubReadStream::ReadBits(int32_t& value, int32_t bitCount) {
+void TSubReadStream::ReadBitsSlow(int32_t& value, int32_t bitCount) {
+    if (!BufferLoaded) FillBuffer();
     uint32_t result = 0;
     int shift = 0; // weight of the next bit as a power of two; from 32 on bits are dropped
-    if (!BufferLoaded) FillBuffer();
     while (bitCount > 0) {
         // Take as many bits as the current byte still holds, in one step.
         const int avail = std::countr_zero(static_cast<unsigned>(BitMask)) + 1;
         const int take = std::min(avail, bitCount);
         const uint8_t byte = Buffer[static_cast<std::size_t>(BitPos >> 3)];
         const unsigned chunk = (byte >> (avail - take)) & ((1u << take) - 1u); // first bit on top
-        const unsigned reversed = Reverse8[chunk] >> (8 - take);              // first bit at bit 0
+        const unsigned reversed = detail::Reverse8[chunk] >> (8 - take);              // first bit at bit 0
         if (shift < 32) result |= static_cast<uint32_t>(reversed) << shift;
         shift += take;
         bitCount -= take;

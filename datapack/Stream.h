@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -83,6 +84,17 @@ private:
     int64_t Position = 0; // may stand anywhere, even outside the pack; reads there return 0 bytes
 };
 
+namespace detail {
+constexpr std::array<uint8_t, 256> MakeReverse8() {
+    std::array<uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        for (int b = 0; b < 8; ++b)
+            if (i & (1 << b)) t[static_cast<std::size_t>(i)] |= static_cast<uint8_t>(0x80 >> b);
+    return t;
+}
+inline constexpr std::array<uint8_t, 256> Reverse8 = MakeReverse8(); // each byte's bits in mirror order
+} // namespace detail
+
 // The only stream ever instantiated: reads whole bytes with Read, packed fields with ReadBits.
 class TSubReadStream final : public TSubStream {
 public:
@@ -93,13 +105,58 @@ public:
     // Reads `bitCount` bits, most significant bit of each byte first, and assembles
     // them least significant bit first. Bits beyond the 32nd are consumed and dropped.
     // On a fresh stream even a count of 0 fills the buffer (and moves the stream on).
-    void ReadBits(int32_t& value, int32_t bitCount);
+    void ReadBits(int32_t& value, int32_t bitCount) {
+        // Every packed field of a section comes through here, so the common case is
+        // inline: a loaded buffer with eight whole bytes left to load from, 1 to 32 bits
+        // (which also keeps the value clear of the buffer's last bit and its refill).
+        if (BitPos < FastLimit && static_cast<uint32_t>(bitCount - 1) < 32u) {
+            value = Peek(Buffer.data(), BitPos, bitCount);
+            BitPos += bitCount;
+            BitMask = static_cast<uint8_t>(0x80 >> (BitPos & 7));
+        } else {
+            ReadBitsSlow(value, bitCount);
+        }
+    }
     // Same, returning the value.
     int32_t Bits(int32_t bitCount) {
         int32_t v;
         ReadBits(v, bitCount);
         return v;
     }
+
+    // A run of ReadBits calls with the bit position held in a local, so that a table
+    // reader's stores into its entries do not force it back to memory between fields.
+    // The stream is brought up to date before every slow step and when the run ends;
+    // the values and the stream's state are exactly those of calling ReadBits.
+    class TBitRun {
+    public:
+        explicit TBitRun(TSubReadStream& stream) : S(stream), Pos(stream.BitPos), Limit(stream.FastLimit) {}
+        ~TBitRun() { Sync(); }
+        TBitRun(const TBitRun&) = delete;
+        TBitRun& operator=(const TBitRun&) = delete;
+
+        int32_t Bits(int32_t bitCount) {
+            if (Pos < Limit && static_cast<uint32_t>(bitCount - 1) < 32u) {
+                const int32_t v = Peek(S.Buffer.data(), Pos, bitCount);
+                Pos += bitCount;
+                return v;
+            }
+            Sync();
+            int32_t v;
+            S.ReadBitsSlow(v, bitCount);
+            Pos = S.BitPos;
+            Limit = S.FastLimit;
+            return v;
+        }
+
+    private:
+        void Sync() {
+            S.BitPos = Pos;
+            S.BitMask = static_cast<uint8_t>(0x80 >> (Pos & 7));
+        }
+        TSubReadStream& S;
+        int32_t Pos, Limit;
+    };
 
     // Whole-byte helpers on top of Read; they throw when the pack ends first,
     // naming `what`, since a reader must never invent the bytes it lacks.
@@ -111,7 +168,35 @@ public:
 
 private:
     void FillBuffer();
+    void ReadBitsSlow(int32_t& value, int32_t bitCount);
+    // The `bitCount` (1 to 32) bits from bit `pos` of `buffer`, which must have eight
+    // bytes from byte pos / 8 on.
+    static int32_t Peek(const uint8_t* buffer, int32_t pos, int32_t bitCount) {
+        uint64_t window;
+        std::memcpy(&window, buffer + (pos >> 3), 8);
+        // First bit on top, then mirrored so that it lands at weight 1.
+        const auto top = static_cast<uint32_t>((ByteSwap64(window) << (pos & 7)) >> 32);
+        // Only the bytes the value uses are mirrored; with a constant width the tests fold away.
+        uint32_t mirrored = detail::Reverse8[top >> 24];
+        if (bitCount > 8) {
+            mirrored |= static_cast<uint32_t>(detail::Reverse8[(top >> 16) & 0xFF]) << 8;
+            if (bitCount > 16) {
+                mirrored |= static_cast<uint32_t>(detail::Reverse8[(top >> 8) & 0xFF]) << 16;
+                if (bitCount > 24) mirrored |= static_cast<uint32_t>(detail::Reverse8[top & 0xFF]) << 24;
+            }
+        }
+        return static_cast<int32_t>(bitCount == 32 ? mirrored : mirrored & ((1u << bitCount) - 1u));
+    }
+    // The eight bytes at an address read as one big-endian number.
+    static uint64_t ByteSwap64(uint64_t v) {
+        v = (v & 0x00FF00FF00FF00FFull) << 8 | (v >> 8 & 0x00FF00FF00FF00FFull);
+        v = (v & 0x0000FFFF0000FFFFull) << 16 | (v >> 16 & 0x0000FFFF0000FFFFull);
+        return v << 32 | v >> 32;
+    }
+
     bool BufferLoaded = false;
+    // BitPos below which the inline path may load eight bytes: 0 until the first fill.
+    int32_t FastLimit = 0;
 };
 
 // Rotate-left-and-xor checksum over every byte of the pack from position 4 on.

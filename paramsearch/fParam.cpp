@@ -132,7 +132,8 @@ TfrmVemoParam::TfrmVemoParam(const datapack::TDataPack& pack, QWidget* parent)
     gbResults = MakeGroup("gbResults", "Results", 8, ResultsTop, 545, 176);
     lvwResults = new QTreeWidget(gbResults);
     lvwResults->setObjectName("lvwResults");
-    lvwResults->setGeometry(7, 8, 505, 121);
+    // Below the group's title, which this toolkit draws above the frame, not in it.
+    lvwResults->setGeometry(7, 16, 505, 121);
     lvwResults->setRootIsDecorated(false);
     lvwResults->setUniformRowHeights(true);
     lvwResults->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -197,7 +198,14 @@ QComboBox* TfrmVemoParam::MakeList(const char* name, QWidget* parent, const QStr
 
 void TfrmVemoParam::AddCriterion(QGroupBox* group, int slot, int y) {
     const TCriterionDef& def = CriterionDefs[static_cast<std::size_t>(slot)];
-    MakeLabel(def.Label, group, 16, y + 4);
+    QLabel* label = MakeLabel(def.Label, group, 16, y + 4);
+    // The design leaves 48 pixels before the style box; a wide system font gets narrowed to fit.
+    if (label->width() > 46) {
+        QFont narrow = label->font();
+        narrow.setStretch(QFont::Condensed);
+        label->setFont(narrow);
+        label->adjustSize();
+    }
     QStringList styles;
     for (const char* s : MatchStyleItems)
         styles << s;

@@ -261,7 +261,6 @@ QWidget* TframeTubedata::BuildPinoutTab() {
     auto* pnlPinoutLeft = new QWidget(tabPinout);
     pnlPinoutLeft->setObjectName("pnlPinoutLeft");
     pnlPinoutLeft->setFixedWidth(129);
-    pnlPinoutLeft->setMinimumHeight(289);
     imgPinout = new QLabel(pnlPinoutLeft);
     imgPinout->setObjectName("imgPinout");
     imgPinout->setGeometry(0, 0, 120, 120);
@@ -291,9 +290,14 @@ QWidget* TframeTubedata::BuildPinoutTab() {
     linkFont.setPixelSize(11);
     labMoreBasing->setFont(linkFont);
     labMoreBasing->setStyleSheet("color: blue;");
+    // Two lines of the link fit the design height only in narrow fonts; grow it with the font
+    // and move the pin list down, rather than cut the link's last line off.
+    const int linkHeight = std::max(33, labMoreBasing->heightForWidth(125));
+    labMoreBasing->setFixedHeight(linkHeight);
     memPinout = new QPlainTextEdit("Pinout details", pnlPinoutLeft);
     memPinout->setObjectName("memPinout");
-    memPinout->setGeometry(0, 192, 125, 97);
+    memPinout->setGeometry(0, 160 + linkHeight - 1, 125, 97);
+    pnlPinoutLeft->setMinimumHeight(memPinout->geometry().bottom() + 1);
     memPinout->setReadOnly(true);
     memPinout->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memPinout->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -467,6 +471,8 @@ void TframeTubedata::FillPinout(int entry) {
     const std::string basing = des.BasingName(entry);
     if (basing.empty()) {
         labPinout->setText("No basing data available");
+        labPinout->setToolTip({});
+        labDesc->setToolTip({});
         imgPinout->hide();
         labDesc->clear();
         memPinout->clear();
@@ -493,6 +499,9 @@ void TframeTubedata::FillPinout(int entry) {
     imgPinout->repaint();
     labPinout->setText(Q(basing));
     labDesc->setText(Q(des.BasingDescription(entry)));
+    // The labels are narrow; the whole text is one hover away.
+    labPinout->setToolTip(labPinout->text());
+    labDesc->setToolTip(labDesc->text());
     QStringList lines;
     if (const auto pins = des.Pins(entry))
         for (const auto& line : datapack::PinLines(*pins))
@@ -535,8 +544,11 @@ void TframeTubedata::FillSheets(int desCode) {
         rows.push_back(browser::SheetCells(s));
     HasSheets = !rows.empty();
     FillListView(lvwSheets, rows, false);
-    for (int i = 0; i < lvwSheets->topLevelItemCount(); ++i)
-        lvwSheets->topLevelItem(i)->setData(0, Qt::UserRole, sheets[static_cast<std::size_t>(i)].SiteIndex);
+    for (int i = 0; i < lvwSheets->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lvwSheets->topLevelItem(i);
+        item->setData(0, Qt::UserRole, sheets[static_cast<std::size_t>(i)].SiteIndex);
+        item->setToolTip(4, item->text(4)); // long addresses run past the window's edge
+    }
     SetLamp(imgLedSheets, HasSheets);
 }
 

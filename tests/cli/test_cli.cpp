@@ -678,6 +678,29 @@ TEST(Packs, PackFileReplacesTheBuiltInOne) {
     EXPECT_EQ(cli.Run({"show", first}).Code, ExitNothing) << "the built-in sample does not hold " << first;
 }
 
+// Short data without the Ra column loads, but Mu cannot be worked out: the command fails
+// with the core's message, and nothing it had printed before the row in question comes out.
+TEST(Packs, ShortDataWithoutRaColumn) {
+    auto content = fixtures::SampleContent();
+    for (auto& name : content.ShortColumns)
+        if (name == "Ra") name = "Rp";
+    TCli cli;
+    cli.Embedded = datapack::WritePack(content);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"show", "12AX7"}, "Column Ra not found"},
+        {{"show", "12AX7", "--json"}, "Column Ra not found"},
+        {{"find", "--Mu=~100"}, "Column Ra not found"},
+    };
+    for (const auto& [args, message] : cases) {
+        const TOutcome o = cli.Run(args);
+        EXPECT_EQ(o.Code, ExitNothing);
+        EXPECT_EQ(o.Out, "");
+        EXPECT_EQ(o.Err, "zezavo-cli: " + message + "\n");
+    }
+    // A tube without short data rows never needs the column.
+    EXPECT_EQ(cli.Run({"show", "OA2"}).Code, ExitOk);
+}
+
 TEST(Packs, DamagedOrMissingPackFilesAreReportedNotCrashedOn) {
     const auto good = fixtures::SamplePack();
     auto flipped = good;

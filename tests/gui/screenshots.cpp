@@ -5,6 +5,7 @@
 #include "EmbeddedPack.h"
 #include "Loader.h"
 #include "TextFuncs.h"
+#include "fFind.h"
 #include "fStartup.h"
 #include "fTubedata.h"
 #include "fZezaVo.h"

@@ -6,14 +6,14 @@
 namespace paramsearch {
 
 struct TParamLayout {
-    int GroupWidth;           // gbStatic, gbDynamic, gbPinout, gbQuery and the progress bar
-    int DynamicLeft;          // gbDynamic
-    int PinoutLeft;           // gbPinout, gbQuery and the progress bar
-    int FindLeft;             // btnFind and btnStop, which lie on top of each other
-    int CancelLeft;           // btnCancel
-    int ResultsWidth;         // gbResults
+    int GroupWidth;   // gbStatic, gbDynamic, gbPinout, gbQuery and the progress bar
+    int DynamicLeft;  // gbDynamic
+    int PinoutLeft;   // gbPinout, gbQuery and the progress bar
+    int FindLeft;     // btnFind and btnStop, which lie on top of each other
+    int CancelLeft;   // btnCancel
+    int ResultsWidth; // gbResults
     int ResultsHeight;
-    int ListWidth;            // lvwResults inside gbResults
+    int ListWidth; // lvwResults inside gbResults
     int ListHeight;
 };
 

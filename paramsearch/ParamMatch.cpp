@@ -91,7 +91,8 @@ public:
     }
 
     std::span<const std::pair<int32_t, int32_t>> Of(int32_t desCode) const {
-        const auto first = std::lower_bound(Rows.begin(), Rows.end(), std::pair{desCode, std::numeric_limits<int32_t>::min()});
+        const auto first =
+            std::lower_bound(Rows.begin(), Rows.end(), std::pair{desCode, std::numeric_limits<int32_t>::min()});
         auto last = first;
         while (last != Rows.end() && last->first == desCode)
             ++last;

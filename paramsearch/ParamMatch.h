@@ -108,8 +108,8 @@ struct TSearchHooks {
 };
 
 struct TSearchSummary {
-    int Tested = 0;   // designators tested
-    int Found = 0;    // rows handed to Found
+    int Tested = 0; // designators tested
+    int Found = 0;  // rows handed to Found
     bool Stopped = false;
 };
 

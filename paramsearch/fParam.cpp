@@ -59,8 +59,7 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y) {
 
 } // namespace
 
-TfrmVemoParam::TfrmVemoParam(const datapack::TDataPack& pack, QWidget* parent)
-    : QDialog(parent), Pack(pack) {
+TfrmVemoParam::TfrmVemoParam(const datapack::TDataPack& pack, QWidget* parent) : QDialog(parent), Pack(pack) {
     setObjectName("frmVemoParam");
     setWindowTitle("Parametric Search");
     ui::SetHelpKeyword(this, "vemopehelp/parametric_search.html");
@@ -144,13 +143,18 @@ TfrmVemoParam::TfrmVemoParam(const datapack::TDataPack& pack, QWidget* parent)
     lvwResults->header()->setMinimumSectionSize(0); // width 0 hides a column, caption included
     lvwResults->header()->setSectionsMovable(false);
     lvwResults->header()->setSectionsClickable(true);
-    for (QWidget* w : {static_cast<QWidget*>(lvwResults), lvwResults->viewport(),
-                       static_cast<QWidget*>(lvwResults->header())})
+    for (QWidget* w :
+         {static_cast<QWidget*>(lvwResults), lvwResults->viewport(), static_cast<QWidget*>(lvwResults->header())})
         w->setToolTip("Click on column headings to sort");
 
     // Help pages per box; Stop and Close share one.
-    for (auto [w, context] : {std::pair<QWidget*, int>{gbStatic, 41}, {gbDynamic, 42}, {gbPinout, 43},
-                              {gbQuery, 44}, {btnStop, 45}, {btnCancel, 45}, {gbResults, 46}})
+    for (auto [w, context] : {std::pair<QWidget*, int>{gbStatic, 41},
+                              {gbDynamic, 42},
+                              {gbPinout, 43},
+                              {gbQuery, 44},
+                              {btnStop, 45},
+                              {btnCancel, 45},
+                              {gbResults, 46}})
         w->setProperty("helpContext", context);
 
     for (int i = 0; i < paramsearch::QueryCount; ++i)
@@ -269,9 +273,9 @@ void TfrmVemoParam::comPinoutClick() { rbPinoutPinout->setChecked(true); }
 void TfrmVemoParam::FormResize() {
     const TParamLayout l =
         ParamFormLayout(width(), height(), gbResults->y(), btnFind->width(), btnStop->width(), btnCancel->width());
-    for (QWidget* w : {static_cast<QWidget*>(gbStatic), static_cast<QWidget*>(gbDynamic),
-                       static_cast<QWidget*>(gbPinout), static_cast<QWidget*>(gbQuery),
-                       static_cast<QWidget*>(ProgressBar1)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(gbStatic), static_cast<QWidget*>(gbDynamic), static_cast<QWidget*>(gbPinout),
+          static_cast<QWidget*>(gbQuery), static_cast<QWidget*>(ProgressBar1)})
         w->resize(l.GroupWidth, w->height());
     gbResults->resize(l.ResultsWidth, gbResults->height());
     gbDynamic->move(l.DynamicLeft, gbDynamic->y());
@@ -301,8 +305,7 @@ void TfrmVemoParam::showEvent(QShowEvent* event) {
 
 void TfrmVemoParam::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        ui::RunHandler(this, [this] { FormActivate(); });
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) ui::RunHandler(this, [this] { FormActivate(); });
 }
 
 void TfrmVemoParam::hideEvent(QHideEvent* event) {

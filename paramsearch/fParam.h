@@ -94,12 +94,11 @@ private:
     paramsearch::TSortState Sort;
     bool StopRequested = false;
     bool Running = false;
-    bool Placed = false;        // centred on the screen at the first showing
-    bool Rearranging = false;   // rows are being cleared or sorted: selection changes are not the user's
+    bool Placed = false;      // centred on the screen at the first showing
+    bool Rearranging = false; // rows are being cleared or sorted: selection changes are not the user's
     QList<QTreeWidgetItem*> PendingRows;
 
-    QGroupBox *gbStatic = nullptr, *gbDynamic = nullptr, *gbPinout = nullptr, *gbQuery = nullptr,
-              *gbResults = nullptr;
+    QGroupBox *gbStatic = nullptr, *gbDynamic = nullptr, *gbPinout = nullptr, *gbQuery = nullptr, *gbResults = nullptr;
     QRadioButton *rbPinoutDontcare = nullptr, *rbPinoutBasing = nullptr, *rbPinoutPinout = nullptr;
     QComboBox *comBasing = nullptr, *comPinout = nullptr, *comTolerance = nullptr;
     QCheckBox* cbBlanksOK = nullptr;

@@ -104,7 +104,8 @@ private slots:
             const QString caption = view->headerItem()->text(c);
             int widest = -1;
             for (const QString& text : Column(view, c))
-                if (!text.isEmpty()) widest = std::max({widest, fm.horizontalAdvance(text), fm.horizontalAdvance(caption)});
+                if (!text.isEmpty())
+                    widest = std::max({widest, fm.horizontalAdvance(text), fm.horizontalAdvance(caption)});
             QCOMPARE(view->columnWidth(c), widest < 0 ? 0 : widest + 14);
         }
         QCOMPARE(view->columnWidth(0), 0);
@@ -231,9 +232,10 @@ private slots:
         QSignalSpy shown(Form.get(), &TfrmVemoParam::showTubeRequested);
         auto click = [&](int column) {
             view->scrollTo(view->model()->index(0, column));
-            QTest::mouseClick(view->header()->viewport(), Qt::LeftButton, {},
-                              QPoint(view->header()->sectionViewportPosition(column) + view->header()->sectionSize(column) / 2,
-                                     view->header()->height() / 2));
+            QTest::mouseClick(
+                view->header()->viewport(), Qt::LeftButton, {},
+                QPoint(view->header()->sectionViewportPosition(column) + view->header()->sectionSize(column) / 2,
+                       view->header()->height() / 2));
         };
         click(vh); // by value: text order would put 12.6 first
         QCOMPARE(Column(view, vh), QStringList({"5", "6.3", "12.6"}));

@@ -42,21 +42,29 @@ std::vector<std::string> ShortRow(std::string ra, std::string s, std::string not
 // Designators are named so that none is the start of another: the table then keeps this order.
 TPackContent MatchContent() {
     TPackContent c;
-    c.Basings = {{"9A", "Noval", "Double triode", {}},
-                 {"8BD", "Octal", "Double triode", {}},
-                 {"9AJ", "Noval", "", {}}};
-    c.Tubes = {{"V60", 0},   {"V69", 0},    {"V56", 1},   {"V70", 1},   {"V63", 2},   {"W630", -1}, {"V4", 1},
-               {"X12", 1},   {"V39", 1},    {"Y121", 1},  {"P10", 1},   {"P95", 1},   {"P105", 1},  {"TWO", 0},
-               {"NONE", 1},  {"BLANK", 1},  {"MU20", 1},  {"MUNORA", 1}, {"MUTWO", 1}, {"HV63", 1}, {"ZERO", 1}};
-    c.Ratings = {{"V60", RatingsRow("6.0", "0.3")},   {"V69", RatingsRow("6.9")},  {"V56", RatingsRow("5.6")},
-                 {"V70", RatingsRow("7.0")},          {"V63", RatingsRow("6.3")},  {"W630", RatingsRow("6.30")},
-                 {"V4", RatingsRow("4")},             {"X12", RatingsRow("12")},   {"V39", RatingsRow("3.9")},
-                 {"Y121", RatingsRow("12.1")},        {"P10", RatingsRow("", "", "10")},
-                 {"P95", RatingsRow("", "", "9.5")}, {"P105", RatingsRow("", "", "10.5")},
+    c.Basings = {{"9A", "Noval", "Double triode", {}}, {"8BD", "Octal", "Double triode", {}}, {"9AJ", "Noval", "", {}}};
+    c.Tubes = {{"V60", 0},  {"V69", 0},   {"V56", 1},  {"V70", 1},    {"V63", 2},   {"W630", -1}, {"V4", 1},
+               {"X12", 1},  {"V39", 1},   {"Y121", 1}, {"P10", 1},    {"P95", 1},   {"P105", 1},  {"TWO", 0},
+               {"NONE", 1}, {"BLANK", 1}, {"MU20", 1}, {"MUNORA", 1}, {"MUTWO", 1}, {"HV63", 1},  {"ZERO", 1}};
+    c.Ratings = {{"V60", RatingsRow("6.0", "0.3")},
+                 {"V69", RatingsRow("6.9")},
+                 {"V56", RatingsRow("5.6")},
+                 {"V70", RatingsRow("7.0")},
+                 {"V63", RatingsRow("6.3")},
+                 {"W630", RatingsRow("6.30")},
+                 {"V4", RatingsRow("4")},
+                 {"X12", RatingsRow("12")},
+                 {"V39", RatingsRow("3.9")},
+                 {"Y121", RatingsRow("12.1")},
+                 {"P10", RatingsRow("", "", "10")},
+                 {"P95", RatingsRow("", "", "9.5")},
+                 {"P105", RatingsRow("", "", "10.5")},
                  {"TWO", RatingsRow("12.6", "0.15", "", "first row")},
-                 {"BLANK", RatingsRow("", "0.3")},    {"MU20", RatingsRow("12.6")},
+                 {"BLANK", RatingsRow("", "0.3")},
+                 {"MU20", RatingsRow("12.6")},
                  {"TWO", RatingsRow("6.3", "0.3", "", "second row")}, // not beside its first row
-                 {"HV63", RatingsRow("63")},          {"ZERO", RatingsRow("0")}};
+                 {"HV63", RatingsRow("63")},
+                 {"ZERO", RatingsRow("0")}};
     c.ShortData = {{"MU20", ShortRow("5000", "4")},
                    {"MUNORA", ShortRow("", "4")},
                    {"MUTWO", ShortRow("1000", "5", "first row")},
@@ -113,101 +121,138 @@ TEST_P(Matching, ListsExactlyTheExpectedTubesInTableOrder) {
     EXPECT_EQ(Designators(FindTubes(MatchPack(), GetParam().Query())), GetParam().Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Matching,
-    ::testing::Values(
-        TMatchCase{"EqualReadsTheCellAsNumber", [] { return With({{"Vh", "=", "6.3"}}); }, {"V63", "W630", "TWO"}},
-        TMatchCase{"NearTenPercent",
-                   [] { return With({{"Vh", "~", "6.3"}}); },
-                   {"V60", "V69", "V63", "W630", "TWO"}},
-        TMatchCase{"NearFiftyPercentIncludesTheBounds",
-                   [] {
-                       auto q = With({{"Vh", "~", "8"}});
-                       q.ToleranceText = "50";
-                       return q;
-                   },
-                   {"V60", "V69", "V56", "V70", "V63", "W630", "V4", "X12", "TWO"}},
-        TMatchCase{"NearFivePercent",
-                   [] {
-                       auto q = With({{"Vh", "~", "6.3"}});
-                       q.ToleranceText = "5";
-                       return q;
-                   },
-                   {"V60", "V63", "W630", "TWO"}},
-        TMatchCase{"NearZeroMatchesOnlyZero", [] { return With({{"Vh", "~", "0"}}); }, {"ZERO"}},
-        TMatchCase{"LessIsStrict", [] { return With({{"Pa max", "<", "10"}}); }, {"P95"}},
-        TMatchCase{"GreaterIsStrict", [] { return With({{"Pa max", ">", "10"}}); }, {"P105"}},
-        TMatchCase{"BlankOkSkipsEmptyCellsButNotMissingRows",
-                   [] {
-                       auto q = With({{"Vh", "=", "6.3"}});
-                       q.BlankOK = true;
-                       return q;
-                   },
-                   {"V63", "W630", "P10", "P95", "P105", "TWO", "BLANK"}},
-        TMatchCase{"AllStaticCriteriaMustHoldInOneRow",
-                   [] { return With({{"Vh", "~", "6.3"}, {"Ih", "=", "0.3"}}); },
-                   {"V60", "TWO"}},
-        TMatchCase{"ValueBoxWithUnit", [] { return With({{"Vh", "=", "6.3 V"}}); }, {"V63", "W630", "TWO"}},
-        TMatchCase{"ValueBoxCommaIsAThousandsSeparator", [] { return With({{"Vh", "=", "6,3"}}); }, {"HV63"}},
-        TMatchCase{"MuDerivedFromRaAndS", [] { return With({{"Mu", "~", "20"}}); }, {"MU20"}},
-        TMatchCase{"MuEmptyPassesWithBlankOk",
-                   [] {
-                       auto q = With({{"Mu", "~", "20"}});
-                       q.BlankOK = true;
-                       return q;
-                   },
-                   {"MU20", "MUNORA"}},
-        TMatchCase{"SecondShortRowPasses",
-                   [] {
-                       auto q = With({{"Mu", "~", "12.32"}});
-                       q.ToleranceText = "1";
-                       return q;
-                   },
-                   {"MUTWO"}},
-        TMatchCase{"ShortDataColumn", [] { return With({{"S", ">", "1.5"}}); }, {"MU20", "MUNORA", "MUTWO"}},
-        TMatchCase{"StaticAndDynamicTogether", [] { return With({{"Vh", "=", "12.6"}, {"Mu", "=", "20"}}); },
-                   {"MU20"}},
-        TMatchCase{"BasingOnly",
-                   [] {
-                       TQuery q;
-                       q.Restriction = TRestriction::Basing;
-                       q.BasingText = "Noval";
-                       return q;
-                   },
-                   {"V60", "V69", "V63", "TWO"}},
-        TMatchCase{"PinoutOnly",
-                   [] {
-                       TQuery q;
-                       q.Restriction = TRestriction::Pinout;
-                       q.PinoutText = "9A";
-                       return q;
-                   },
-                   {"V60", "V69", "TWO"}},
-        TMatchCase{"RestrictionComparesCase",
-                   [] {
-                       TQuery q;
-                       q.Restriction = TRestriction::Basing;
-                       q.BasingText = "noval";
-                       return q;
-                   },
-                   {}},
-        TMatchCase{"RestrictionAndCriterion",
-                   [] {
-                       auto q = With({{"Vh", "~", "6.3"}});
-                       q.ToleranceText = "20";
-                       q.Restriction = TRestriction::Basing;
-                       q.BasingText = "Octal";
-                       return q;
-                   },
-                   {"V56", "V70"}},
-        TMatchCase{"RestrictionChoiceIgnoredWhenDontCare",
-                   [] {
-                       auto q = With({{"Vh", "=", "6.3"}});
-                       q.BasingText = "Octal";
-                       return q;
-                   },
-                   {"V63", "W630", "TWO"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Matching,
+                         ::testing::Values(TMatchCase{"EqualReadsTheCellAsNumber",
+                                                      [] {
+                                                          return With({{"Vh", "=", "6.3"}});
+                                                      },
+                                                      {"V63", "W630", "TWO"}},
+                                           TMatchCase{"NearTenPercent",
+                                                      [] {
+                                                          return With({{"Vh", "~", "6.3"}});
+                                                      },
+                                                      {"V60", "V69", "V63", "W630", "TWO"}},
+                                           TMatchCase{"NearFiftyPercentIncludesTheBounds",
+                                                      [] {
+                                                          auto q = With({{"Vh", "~", "8"}});
+                                                          q.ToleranceText = "50";
+                                                          return q;
+                                                      },
+                                                      {"V60", "V69", "V56", "V70", "V63", "W630", "V4", "X12", "TWO"}},
+                                           TMatchCase{"NearFivePercent",
+                                                      [] {
+                                                          auto q = With({{"Vh", "~", "6.3"}});
+                                                          q.ToleranceText = "5";
+                                                          return q;
+                                                      },
+                                                      {"V60", "V63", "W630", "TWO"}},
+                                           TMatchCase{"NearZeroMatchesOnlyZero",
+                                                      [] {
+                                                          return With({{"Vh", "~", "0"}});
+                                                      },
+                                                      {"ZERO"}},
+                                           TMatchCase{"LessIsStrict",
+                                                      [] {
+                                                          return With({{"Pa max", "<", "10"}});
+                                                      },
+                                                      {"P95"}},
+                                           TMatchCase{"GreaterIsStrict",
+                                                      [] {
+                                                          return With({{"Pa max", ">", "10"}});
+                                                      },
+                                                      {"P105"}},
+                                           TMatchCase{"BlankOkSkipsEmptyCellsButNotMissingRows",
+                                                      [] {
+                                                          auto q = With({{"Vh", "=", "6.3"}});
+                                                          q.BlankOK = true;
+                                                          return q;
+                                                      },
+                                                      {"V63", "W630", "P10", "P95", "P105", "TWO", "BLANK"}},
+                                           TMatchCase{"AllStaticCriteriaMustHoldInOneRow",
+                                                      [] {
+                                                          return With({{"Vh", "~", "6.3"}, {"Ih", "=", "0.3"}});
+                                                      },
+                                                      {"V60", "TWO"}},
+                                           TMatchCase{"ValueBoxWithUnit",
+                                                      [] {
+                                                          return With({{"Vh", "=", "6.3 V"}});
+                                                      },
+                                                      {"V63", "W630", "TWO"}},
+                                           TMatchCase{"ValueBoxCommaIsAThousandsSeparator",
+                                                      [] {
+                                                          return With({{"Vh", "=", "6,3"}});
+                                                      },
+                                                      {"HV63"}},
+                                           TMatchCase{"MuDerivedFromRaAndS",
+                                                      [] {
+                                                          return With({{"Mu", "~", "20"}});
+                                                      },
+                                                      {"MU20"}},
+                                           TMatchCase{"MuEmptyPassesWithBlankOk",
+                                                      [] {
+                                                          auto q = With({{"Mu", "~", "20"}});
+                                                          q.BlankOK = true;
+                                                          return q;
+                                                      },
+                                                      {"MU20", "MUNORA"}},
+                                           TMatchCase{"SecondShortRowPasses",
+                                                      [] {
+                                                          auto q = With({{"Mu", "~", "12.32"}});
+                                                          q.ToleranceText = "1";
+                                                          return q;
+                                                      },
+                                                      {"MUTWO"}},
+                                           TMatchCase{"ShortDataColumn",
+                                                      [] {
+                                                          return With({{"S", ">", "1.5"}});
+                                                      },
+                                                      {"MU20", "MUNORA", "MUTWO"}},
+                                           TMatchCase{"StaticAndDynamicTogether",
+                                                      [] {
+                                                          return With({{"Vh", "=", "12.6"}, {"Mu", "=", "20"}});
+                                                      },
+                                                      {"MU20"}},
+                                           TMatchCase{"BasingOnly",
+                                                      [] {
+                                                          TQuery q;
+                                                          q.Restriction = TRestriction::Basing;
+                                                          q.BasingText = "Noval";
+                                                          return q;
+                                                      },
+                                                      {"V60", "V69", "V63", "TWO"}},
+                                           TMatchCase{"PinoutOnly",
+                                                      [] {
+                                                          TQuery q;
+                                                          q.Restriction = TRestriction::Pinout;
+                                                          q.PinoutText = "9A";
+                                                          return q;
+                                                      },
+                                                      {"V60", "V69", "TWO"}},
+                                           TMatchCase{"RestrictionComparesCase",
+                                                      [] {
+                                                          TQuery q;
+                                                          q.Restriction = TRestriction::Basing;
+                                                          q.BasingText = "noval";
+                                                          return q;
+                                                      },
+                                                      {}},
+                                           TMatchCase{"RestrictionAndCriterion",
+                                                      [] {
+                                                          auto q = With({{"Vh", "~", "6.3"}});
+                                                          q.ToleranceText = "20";
+                                                          q.Restriction = TRestriction::Basing;
+                                                          q.BasingText = "Octal";
+                                                          return q;
+                                                      },
+                                                      {"V56", "V70"}},
+                                           TMatchCase{"RestrictionChoiceIgnoredWhenDontCare",
+                                                      [] {
+                                                          auto q = With({{"Vh", "=", "6.3"}});
+                                                          q.BasingText = "Octal";
+                                                          return q;
+                                                      },
+                                                      {"V63", "W630", "TWO"}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Matching, ListedRowHoldsThePassingRowsCellsAndOnlyTheTestedGroups) {
     const TDataPack& pack = MatchPack();
@@ -266,9 +311,13 @@ TEST(Matching, ValueMatchesAtTheBounds) {
     EXPECT_FALSE(ValueMatches('~', 3.9, 8, 50));
     EXPECT_FALSE(ValueMatches('~', 12.1, 8, 50));
     // Edges whose quotient rounds a hair past the band in doubles stay inside it.
-    for (const auto& [actual, target, tolerance] :
-         std::vector<std::tuple<double, double, double>>{{6.93, 6.3, 10}, {5.67, 6.3, 10}, {11, 10, 10},
-                                                          {0.33, 0.3, 10}, {105, 100, 5}, {95, 100, 5}, {2.2, 2, 10}}) {
+    for (const auto& [actual, target, tolerance] : std::vector<std::tuple<double, double, double>>{{6.93, 6.3, 10},
+                                                                                                   {5.67, 6.3, 10},
+                                                                                                   {11, 10, 10},
+                                                                                                   {0.33, 0.3, 10},
+                                                                                                   {105, 100, 5},
+                                                                                                   {95, 100, 5},
+                                                                                                   {2.2, 2, 10}}) {
         EXPECT_TRUE(ValueMatches('~', actual, target, tolerance)) << actual << " ~ " << target << " at " << tolerance;
         EXPECT_FALSE(ValueMatches('~', actual * 1.0001, target, tolerance) &&
                      ValueMatches('~', actual * 0.9999, target, tolerance))
@@ -307,7 +356,7 @@ TEST(Matching, CaptionsFollowTheLoadedColumnNames) {
         r.Cells = {r.Cells[6], r.Cells[7], "A"};
     const auto pack = fixtures::Load(WritePack(content));
     EXPECT_EQ(ResultCaptions(*pack), (std::vector<std::string>{"Match", "Designator", "Type", "Basing", "Pinout", "Vh",
-                                                              "Ih", "Ra", "S", "Class", "Mu"}));
+                                                               "Ih", "Ra", "S", "Class", "Mu"}));
     const auto rows = FindTubes(*pack, With({{"Mu", "=", "20"}}));
     ASSERT_EQ(Designators(rows), std::vector<std::string>{"MU20"});
     EXPECT_EQ(rows[0].Cells[7], "5000");
@@ -338,8 +387,7 @@ TEST(Matching, MissingColumnsRaiseTheirErrors) {
     EXPECT_EQ(run({"vh", "Ih"}, shorts, With({{"Vh", "=", "6.3"}})), "Heading \"Vh\" not found");
     // A failing earlier criterion ends the row before the missing heading is looked at.
     EXPECT_EQ(run(ratings, shorts, With({{"Ih", "=", "99"}, {"Pa max", ">", "1"}})), "no error");
-    EXPECT_EQ(run(ratings, shorts, With({{"Ih", "=", "0.3"}, {"Pa max", ">", "1"}})),
-              "Heading \"PaMax\" not found");
+    EXPECT_EQ(run(ratings, shorts, With({{"Ih", "=", "0.3"}, {"Pa max", ">", "1"}})), "Heading \"PaMax\" not found");
     // A static heading is looked for among the ratings columns only.
     EXPECT_EQ(run({"Ih"}, {"Ra", "S", "Vh"}, With({{"Vh", "=", "6.3"}})), "Heading \"Vh\" not found");
     // Mu needs Ra and S whenever a short data row is loaded, whatever the criterion.
@@ -459,10 +507,19 @@ bool ReferenceCheck(const TQuery& q, bool dynamic, const std::vector<std::string
         const double target = ValueOf(q.Criteria[i].Value), actual = ValueOf(cell);
         bool ok = false;
         switch (q.Criteria[i].Style[0]) {
-        case '=': ok = actual == target; break;
-        case '~': ok = target == 0 ? actual == 0 : std::fabs(actual - target) <= std::fabs(target) * tolerance / 100 * (1 + 1e-9); break;
-        case '<': ok = actual < target; break;
-        case '>': ok = actual > target; break;
+        case '=':
+            ok = actual == target;
+            break;
+        case '~':
+            ok = target == 0 ? actual == 0
+                             : std::fabs(actual - target) <= std::fabs(target) * tolerance / 100 * (1 + 1e-9);
+            break;
+        case '<':
+            ok = actual < target;
+            break;
+        case '>':
+            ok = actual > target;
+            break;
         }
         if (!ok) return false;
     }

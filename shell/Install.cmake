@@ -3,12 +3,13 @@
 # The layout is fixed rather than taken from GNUInstallDirs: the program looks for its
 # help pages at <program folder>/../share/zezavo/help/html, so bin/ and share/ must stay
 # siblings under the prefix.
-install(TARGETS zezavo RUNTIME DESTINATION bin)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/html DESTINATION share/zezavo/help)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/zezavo.desktop DESTINATION share/applications)
+# Component "zezavo" is the program alone: `cmake --install <build> --component zezavo`.
+install(TARGETS zezavo RUNTIME DESTINATION bin COMPONENT zezavo)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/html DESTINATION share/zezavo/help COMPONENT zezavo)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/zezavo.desktop DESTINATION share/applications COMPONENT zezavo)
 foreach(size 64 256)
     install(FILES ${PROJECT_SOURCE_DIR}/resources/pictures/zezavo-${size}.png
-        DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME zezavo.png)
+        DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME zezavo.png COMPONENT zezavo)
 endforeach()
 
 # `cpack` in the build folder makes a Debian package of everything installed above.
@@ -19,10 +20,10 @@ set(CPACK_PACKAGE_NAME zezavo)
 set(CPACK_PACKAGE_VENDOR "VEMO Zerivavi Rozezor authors")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Vacuum tube data with parametric search")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A reference program for vacuum tubes (valves) with its own tube database: basings with\n"
-    "pin descriptions and pictures, substitutes, ratings, typical operating data and data\n"
-    "sheet links, looked up by designator or found by parametric search.")
+# One string: CPack indents its lines for the control file.
+set(CPACK_PACKAGE_DESCRIPTION "A reference program for vacuum tubes (valves) with its own tube database:
+basings with pin descriptions and pictures, substitutes, ratings, typical operating
+data and data sheet links, looked up by designator or found by parametric search.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

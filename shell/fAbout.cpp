@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -80,43 +82,59 @@ TfrmZezaVoAbout::TfrmZezaVoAbout(const QPixmap& startupPicture, QWidget* parent)
     Image1->lower();
     TabSheet1->installEventFilter(this);
 
+    // The texts keep to the right of the tube in the picture, in light colours that read
+    // on its dark ground.
     labApplication = new QLabel(ProductTitle, TabSheet1);
     labApplication->setObjectName(QStringLiteral("labApplication"));
     QFont titleFont = labApplication->font();
     titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     labApplication->setFont(titleFont);
     labApplication->setStyleSheet(QStringLiteral("color: white;"));
+    labApplication->setAlignment(Qt::AlignRight);
 
     Label1 = new QLabel(QStringLiteral("Vacuum tube data with parametric search"), TabSheet1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setStyleSheet(QStringLiteral("color: white;"));
+    Label1->setAlignment(Qt::AlignRight);
 
-    Label2 = new QLabel(QStringLiteral("Copyright \u00a9 2026"), TabSheet1);
+    // The rights notice stands on a darkened band across the foot of the picture.
+    auto* band = new QWidget(TabSheet1);
+    band->setObjectName(QStringLiteral("pnlNotice"));
+    band->setAttribute(Qt::WA_StyledBackground);
+    band->setStyleSheet(QStringLiteral("#pnlNotice { background: rgba(0, 0, 0, 150); }"));
+
+    Label2 = new QLabel(QStringLiteral("Copyright \u00a9 2026"), band);
     Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setStyleSheet(QStringLiteral("color: #e0e4ec;"));
 
-    labMakerLink = new QLabel(MakerName, TabSheet1);
+    labMakerLink = new QLabel(MakerName, band);
     labMakerLink->setObjectName(QStringLiteral("labMakerLink"));
     QFont linkFont = labMakerLink->font();
     linkFont.setUnderline(true);
     labMakerLink->setFont(linkFont);
-    labMakerLink->setStyleSheet(QStringLiteral("color: blue;"));
+    // Blue as links are, light enough to read on the dark picture.
+    labMakerLink->setStyleSheet(QStringLiteral("color: #7ab8ff;"));
     labMakerLink->setCursor(Qt::PointingHandCursor);
     labMakerLink->setToolTip(MakerAddress());
     labMakerLink->installEventFilter(this);
 
-    auto* notice = new QHBoxLayout;
+    auto* notice = new QHBoxLayout(band);
+    notice->setContentsMargins(14, 5, 14, 5);
     notice->setSpacing(6);
+    notice->addStretch(1);
     notice->addWidget(Label2);
     notice->addWidget(labMakerLink);
-    notice->addStretch(1);
 
     auto* aboutLayout = new QVBoxLayout(TabSheet1);
-    aboutLayout->setContentsMargins(14, 12, 14, 12);
-    aboutLayout->addWidget(labApplication);
-    aboutLayout->addWidget(Label1);
+    aboutLayout->setContentsMargins(0, 12, 0, 0);
+    aboutLayout->setSpacing(2);
+    for (QLabel* l : {labApplication, Label1}) {
+        l->setContentsMargins(14, 0, 14, 0);
+        aboutLayout->addWidget(l);
+    }
     aboutLayout->addStretch(1);
-    aboutLayout->addLayout(notice);
+    aboutLayout->addWidget(band);
     PageControl1->addTab(TabSheet1, QStringLiteral("About"));
 
     // Credits page: a borderless, read-only memo inside a bevel.
@@ -164,6 +182,13 @@ bool TfrmZezaVoAbout::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return QDialog::eventFilter(watched, e);
+}
+
+void TfrmZezaVoAbout::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Centred on the desktop rather than over the window that opened it.
+    if (const QScreen* s = screen(); s && !e->spontaneous())
+        move(s->availableGeometry().center() - QRect(QPoint(), frameSize()).center());
 }
 
 void TfrmZezaVoAbout::labMakerLinkClick() {

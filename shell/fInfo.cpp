@@ -145,8 +145,11 @@ bool TfrmZezaVoInfo::event(QEvent* e) {
 
 void TfrmZezaVoInfo::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (e->spontaneous()) return;
-    // Centred on the desktop rather than over the window that opened it.
+    if (!e->spontaneous()) CentreOnScreen();
+}
+
+// Centred on the desktop rather than over the window that opened it.
+void TfrmZezaVoInfo::CentreOnScreen() {
     if (const QScreen* s = screen()) move(s->availableGeometry().center() - QRect(QPoint(), frameSize()).center());
 }
 
@@ -180,4 +183,10 @@ void TfrmZezaVoInfo::FormActivate() {
     labRatings->setText(Count(info.RatingRecords));
     labShort->setText(Count(info.ShortRecords));
     labSheets->setText(Count(info.SheetRecords));
+    if (!Filled) {
+        // The figures widen the dialog; it stays centred once they are in.
+        Filled = true;
+        layout()->activate();
+        CentreOnScreen();
+    }
 }

@@ -39,8 +39,10 @@ private:
     void FormActivate();
     QLabel* AddCaption(QGridLayout* grid, int row, const QString& caption, bool indented);
     QLabel* AddValue(QGridLayout* grid, int row, int column, const char* name);
+    void CentreOnScreen();
 
     const datapack::TDataPack& Pack;
+    bool Filled = false;
     QLabel* labCreated = nullptr;
     QLabel* labDesignators = nullptr;
     QLabel *labDesPinout = nullptr, *labDesPinoutP = nullptr;

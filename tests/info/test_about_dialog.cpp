@@ -76,11 +76,11 @@ private slots:
         QVERIFY(link->font().underline());
         QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
         // On the About page, next to the rights notice.
-        QCOMPARE(link->parentWidget(), pages->widget(0));
+        QVERIFY(pages->widget(0)->isAncestorOf(link));
 
         auto* credits = Child<QPlainTextEdit>(dialog, "Memo2");
         QVERIFY(credits);
-        QCOMPARE(credits->parentWidget()->parentWidget(), pages->widget(1));
+        QVERIFY(pages->widget(1)->isAncestorOf(credits));
         QVERIFY(credits->isReadOnly());
         QVERIFY(credits->toPlainText().contains(QStringLiteral("VEMO Zerivavi Rozezor")));
     }

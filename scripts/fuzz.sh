@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (the whole core instrumented for coverage,
+# AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for SECONDS (default 60).
+#   bash scripts/fuzz.sh [SECONDS] [TARGET...]      (build dir: ${BUILD_DIR:-build-fuzz})
+# New interesting inputs go to a scratch corpus in the build dir, never into the repo;
+# a crash leaves its input as crash-* in ${BUILD_DIR}/findings/<target>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+build=${BUILD_DIR:-build-fuzz}
+jobs=${JOBS:-$(nproc)}
+all=(fuzz_pack_load fuzz_bitmap fuzz_text fuzz_readbits fuzz_pack_sources)
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DBUILD_GUI=OFF -DBUILD_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON \
+    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+cmake --build "$build" -j"$jobs" --target "${targets[@]}"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+status=0
+for t in "${targets[@]}"; do
+    work="$build/corpus/$t"
+    findings="$build/findings/$t"
+    mkdir -p "$work" "$findings"
+    max_len=65536
+    [ "$t" = fuzz_text ] && max_len=256
+    [ "$t" = fuzz_readbits ] && max_len=16384
+    echo "== $t for ${seconds}s"
+    if ! "$build/tests/fuzz/$t" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$findings/" "$work" "tests/fuzz/corpus/$t" 2>"$build/$t.log"; then
+        status=1
+        echo "   FOUND something: see $build/$t.log and $findings/"
+    fi
+    grep -E '^stat::number_of_executed_units|^stat::new_units_added|^stat::peak_rss_mb' "$build/$t.log" | sed 's/^/   /'
+done
+exit $status

@@ -1,0 +1,59 @@
+// A whole data pack from arbitrary bytes. The checksum is set right first, since
+// otherwise nearly every input would stop at the integrity check; a pack that loads is
+// then asked everything the windows ask: the filter list, every tube's display data,
+// the summary and every picture.
+#include "FuzzTarget.h"
+
+#include "Loader.h"
+#include "TubeQueries.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+using namespace datapack;
+
+namespace {
+
+// What a damaged pack may legitimately raise: the data pack layer's own errors, and
+// an index check of the standard library. Anything else (or a crash) is a finding.
+template <typename F> void Tolerant(F&& f) {
+    try {
+        f();
+    } catch (const EDataPackError&) {
+    } catch (const std::out_of_range&) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> bytes(data, data + size);
+    if (bytes.size() >= 4) {
+        const uint32_t sum = ComputeChecksum(bytes);
+        std::memcpy(bytes.data(), &sum, 4);
+    }
+    TDataPack pack;
+    if (!LoadDataPack(pack, bytes).Ok) return 0;
+
+    Tolerant([&] { FilterDesignators(pack, ""); });
+    Tolerant([&] { FilterDesignators(pack, "6"); });
+    Tolerant([&] { DatabaseInfo(pack); });
+    const int32_t tubes = std::min<int32_t>(pack.Designators.Count, 64);
+    for (int32_t i = 0; i < tubes; ++i)
+        Tolerant([&] {
+            const std::string d = pack.Designators.DesignatorName(i);
+            GatherTube(pack, d);
+            const std::string basing = pack.Designators.BasingName(i);
+            if (!basing.empty()) TubesWithBasing(pack, basing);
+        });
+    Tolerant([&] {
+        TMonoBitmap picture;
+        int decoded = 0;
+        for (const TBitmapRecord& r : ListBitmaps(pack.BitmapStore)) {
+            if (++decoded > 16) break;
+            Tolerant([&] { DecodeBitmapRecord(pack.HuffmanTable, pack.BitmapStore, r, picture); });
+        }
+    });
+    return 0;
+}

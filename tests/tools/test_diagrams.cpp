@@ -87,6 +87,8 @@ TEST(Diagrams, ShippedPicturesDecodeToWhatWasDrawn) {
     EXPECT_EQ(packtool::BuildPack(ShippedData, b, errors), bytes); // same pictures, same pack
     TDataPack pack;
     ASSERT_TRUE(LoadDataPack(pack, *bytes).Ok);
+    for (const THuffmanEntry& e : pack.HuffmanTable)
+        EXPECT_LE(e.Length, 25) << "run length " << e.RunLength; // the decoder reads codes of at most 25 bits
 
     const packtool::TSources src = packtool::ReadSources(ShippedData, errors);
     std::set<std::string> bases;

@@ -12,7 +12,8 @@ foreach(size 64 256)
         DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME zezavo.png COMPONENT zezavo)
 endforeach()
 
-# `cpack` in the build folder makes a Debian package of everything installed above.
+# `cpack` in the build folder makes one Debian package of all the project installs, the
+# command-line tools included.
 set(ZEZAVO_PACKAGE_MAINTAINER "VEMO Zerivavi Rozezor authors <maintainer@example.invalid>"
     CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_GENERATOR DEB)

@@ -243,22 +243,34 @@ TEST(Builder, CsvFilesAsSpreadsheetsWriteThem) {
                     "a,b,c\r\n"
                     "\r\n"
                     "# comment\r\n"
-                    "1,\"two\r\nlines\",\"say \"\"hi\"\"\"\r\n"
-                    "4\r\n"
+                    "6080,\"two\r\nlines\",\"say \"\"hi\"\"\"\r\n"
+                    "6080WA\r\n"
+                    "5654,6,7\r\n"
+                    "6080WB\r\n"
+                    "# comment, then a blank line\r\n"
                     "\r\n"
-                    "5,6,7\r\n");
+                    "6080\r\n");
     packtool::TDiagnostics errors;
     const packtool::TCsvTable t = packtool::ReadCsv(file, "t.csv", {"a", "b", "c"}, errors);
     EXPECT_TRUE(errors.empty()) << Lines(Relative(errors, s.Dir));
-    ASSERT_EQ(t.Rows.size(), 3u);
-    EXPECT_EQ(t.Rows[0].At.Line, 4);
-    EXPECT_TRUE(t.Rows[0].At.Explained);
-    EXPECT_EQ(t.Rows[0].Fields, (std::vector<std::string>{"1", "two\nlines", "say \"hi\""}));
-    EXPECT_EQ(t.Rows[1].At.Line, 6);
-    EXPECT_TRUE(t.Rows[1].At.Explained); // same group: no blank line since the comment
-    EXPECT_EQ(t.Rows[1].Fields, (std::vector<std::string>{"4", "", ""}));
-    EXPECT_EQ(t.Rows[2].At.Line, 8);
-    EXPECT_FALSE(t.Rows[2].At.Explained);
+    struct TExpect {
+        int Line;
+        bool Explained;
+        std::vector<std::string> Fields;
+    } expected[] = {
+        {4, true, {"6080", "two\nlines", "say \"hi\""}},
+        {6, true, {"6080WA", "", ""}}, // a variant straight after the explained row
+        {7, false, {"5654", "6", "7"}},
+        {8, false, {"6080WB", "", ""}}, // the group ended at 5654
+        {11, false, {"6080", "", ""}},  // a blank line parts comment and row
+    };
+    ASSERT_EQ(t.Rows.size(), std::size(expected));
+    for (std::size_t i = 0; i < t.Rows.size(); ++i) {
+        SCOPED_TRACE(expected[i].Line);
+        EXPECT_EQ(t.Rows[i].At.Line, expected[i].Line);
+        EXPECT_EQ(t.Rows[i].At.Explained, expected[i].Explained);
+        EXPECT_EQ(t.Rows[i].Fields, expected[i].Fields);
+    }
 
     WriteText(file, "a,c,b\n1,2,3\n");
     errors.clear();
@@ -284,7 +296,9 @@ TEST(Lint, WarnsAboutValuesThatContradictEachOther) {
         "families/a/shortdata.csv:4: Ra: Mu from Ra and S is 169.4, published mu is 17",
         "families/a/shortdata.csv:5: Va: typical anode voltage 500 V above VaMax 450 V",
         "families/a/shortdata.csv:6: Ia: dissipation Va*Ia 42 W above PaMax 30 W",
-        // Rows 8 and 9 stand under a comment; row 12 follows a blank line and is no longer covered.
+        // The comment on line 8 covers the 12AU7 rows 9 and 10; the 6SN7GT row 11 ends the group,
+        // so the 12AU7 row 12 is checked again.
+        "families/a/shortdata.csv:11: Va: typical anode voltage 500 V above VaMax 450 V",
         "families/a/shortdata.csv:12: Va: typical anode voltage 400 V above VaMax 330 V",
         "families/a/shortdata.csv:12: Ia: dissipation Va*Ia 4.2 W above PaMax 2.75 W",
         "families/a/substitutes.csv:2: category: category 0 but the heater voltages differ: 6SN7GT 6.3 V, "

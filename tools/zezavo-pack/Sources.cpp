@@ -72,8 +72,10 @@ TCsvTable ReadCsv(const fs::path& path, const std::string& shownName, const std:
     TParseState state;
     bool headerSeen = false;
     bool inRecord = false;    // a record has begun on an earlier line and not ended yet
-    // A comment explains the rows that follow it up to the next blank line.
-    bool explaining = false;
+    // A comment explains the row below it and the rows straight after that one whose first
+    // field begins with that row's (6080WA and 6080WB after 6080): the variants of one tube.
+    bool commentAbove = false;
+    std::string explainedKey; // first field of the explained row; empty when no group is open
     TWhere recordAt{shownName, 0, false};
     int lineNo = 0;
 
@@ -95,7 +97,14 @@ TCsvTable ReadCsv(const fs::path& path, const std::string& shownName, const std:
                 continue;
             }
             fields.resize(header.size());
-            table.Rows.push_back({recordAt, std::move(fields)});
+            TWhere at = recordAt;
+            if (at.Explained)
+                explainedKey = fields[0];
+            else if (!explainedKey.empty() && fields[0].rfind(explainedKey, 0) == 0)
+                at.Explained = true;
+            else
+                explainedKey.clear();
+            table.Rows.push_back({at, std::move(fields)});
         }
         state.Done.clear();
     };
@@ -108,14 +117,16 @@ TCsvTable ReadCsv(const fs::path& path, const std::string& shownName, const std:
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!inRecord) {
             if (!line.empty() && line[0] == '#') {
-                explaining = true;
+                commentAbove = true;
                 continue;
             }
             if (line.find_first_not_of(" \t") == std::string::npos) {
-                explaining = false;
+                commentAbove = false;
+                explainedKey.clear();
                 continue;
             }
-            recordAt = {shownName, lineNo, explaining && headerSeen};
+            recordAt = {shownName, lineNo, commentAbove && headerSeen};
+            commentAbove = false;
         }
         line += '\n';
         const std::size_t used = csv_parse(&parser, line.data(), line.size(), OnField, OnRecordEnd, &state);
@@ -126,9 +137,7 @@ TCsvTable ReadCsv(const fs::path& path, const std::string& shownName, const std:
         }
         // The line ends in a line feed, so a record either ended with it or goes on (a quoted field).
         inRecord = state.Done.empty();
-        const bool hadHeader = headerSeen;
         takeRecords();
-        if (!hadHeader) explaining = false; // a comment above the header is about the file
 
     }
     if (!failed) {

@@ -19,9 +19,10 @@ struct TDiagnostic {
 };
 using TDiagnostics = std::vector<TDiagnostic>;
 
-// Where a record stands. `Explained` is set when a comment stands above the record with
-// no blank line between: a comment explains the group of rows below it. A comment above the
-// header row is about the whole file and explains no row.
+// Where a record stands. `Explained` is set for a record with a comment directly above it,
+// and for the records straight after that one whose first field begins with its first field
+// (a comment above 6080 also covers 6080WA and 6080WB below it). A comment above the header
+// row is about the whole file and explains no row.
 struct TWhere {
     std::string File;
     int Line = 0;

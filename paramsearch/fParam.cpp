@@ -147,7 +147,8 @@ TfrmVemoParam::TfrmVemoParam(const datapack::TDataPack& pack, QWidget* parent) :
          {static_cast<QWidget*>(lvwResults), lvwResults->viewport(), static_cast<QWidget*>(lvwResults->header())})
         w->setToolTip("Click on column headings to sort");
 
-    // Help pages per box; Stop and Close share one.
+    // The help context numbers of the design (Stop and Close share one). F1 itself goes by the
+    // form's help keyword, which every control inherits.
     for (auto [w, context] : {std::pair<QWidget*, int>{gbStatic, 41},
                               {gbDynamic, 42},
                               {gbPinout, 43},

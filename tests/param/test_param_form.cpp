@@ -198,7 +198,40 @@ private slots:
 
         // The next search starts afresh and runs to the end.
         Find();
-        QVERIFY(Results()->topLevelItemCount() > expected.size());
+        const int all = Results()->topLevelItemCount();
+        QVERIFY(all > expected.size());
+
+        // Closing the form stops a running search as Stop does.
+        once = connect(bar, &QProgressBar::valueChanged, Form.get(), [&](int value) {
+            if (value == 250) {
+                disconnect(once);
+                QTest::mouseClick(Get<QPushButton>("btnCancel"), Qt::LeftButton);
+            }
+        });
+        Find();
+        QVERIFY(Form->isHidden());
+        QCOMPARE(Column(Results(), 1), expected);
+    }
+
+    void choicesChangedDuringASearchApplyFromTheNextHandOver() {
+        QTest::mouseClick(Get<QRadioButton>("rbPinoutBasing"), Qt::LeftButton);
+        auto* basing = Get<QComboBox>("comBasing");
+        basing->setCurrentIndex(basing->findText("Noval"));
+        QMetaObject::Connection once;
+        once = connect(Get<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, basing, [&](int value) {
+            if (value == 250) {
+                disconnect(once);
+                basing->setCurrentIndex(basing->findText("Octal"));
+            }
+        });
+        Find();
+        // Entries up to the hand-over at 300 were tested against the old choice.
+        QStringList expected;
+        for (int d = 0; d < Pack->Designators.Count; ++d)
+            if (Pack->Designators.BaseName(d) == (d <= 300 ? "Noval" : "Octal"))
+                expected << QString::fromStdString(Pack->Designators.DesignatorName(d));
+        QCOMPARE(Column(Results(), 1), expected);
+        QVERIFY(expected.size() > 2);
     }
 
     void aMissingHeadingEndsTheSearchAndRestoresTheForm() {

@@ -50,7 +50,7 @@ QWidget* Spacer(const char* name, QWidget* parent) {
 
 // Fills a list view with rows of cell texts and applies the column rule to it.
 void FillListView(QTreeWidget* view, const std::vector<std::vector<std::string>>& rows, bool hideEmpty,
-                  int minimum = 0) {
+                  int minimum = 0, bool cellTips = true) {
     std::vector<std::string> captions;
     for (int c = 0; c < view->columnCount(); ++c)
         captions.push_back(S(view->headerItem()->text(c)));
@@ -60,8 +60,11 @@ void FillListView(QTreeWidget* view, const std::vector<std::vector<std::string>>
     items.reserve(static_cast<qsizetype>(rows.size()));
     for (const auto& row : rows) {
         auto* item = new QTreeWidgetItem;
-        for (std::size_t c = 0; c < row.size() && static_cast<int>(c) < view->columnCount(); ++c)
+        for (std::size_t c = 0; c < row.size() && static_cast<int>(c) < view->columnCount(); ++c) {
             item->setText(static_cast<int>(c), Q(row[c]));
+            // Long notes run past the window's edge; hovering shows them whole.
+            if (cellTips && !row[c].empty()) item->setToolTip(static_cast<int>(c), item->text(static_cast<int>(c)));
+        }
         items << item;
     }
     view->addTopLevelItems(items);
@@ -543,7 +546,7 @@ void TframeTubedata::FillSheets(int desCode) {
     for (const auto& s : sheets)
         rows.push_back(browser::SheetCells(s));
     HasSheets = !rows.empty();
-    FillListView(lvwSheets, rows, false);
+    FillListView(lvwSheets, rows, false, 0, false); // its own hint, "Right click for menu", stays
     for (int i = 0; i < lvwSheets->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = lvwSheets->topLevelItem(i);
         item->setData(0, Qt::UserRole, sheets[static_cast<std::size_t>(i)].SiteIndex);

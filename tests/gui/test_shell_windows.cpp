@@ -8,6 +8,9 @@
 #include "fStartup.h"
 #include "fTubedata.h"
 #include "fZezaVo.h"
+#ifdef ZEZAVO_HAVE_PARAMSEARCH
+#include "fParam.h"
+#endif
 
 #include <QAction>
 #include <QLabel>
@@ -161,6 +164,32 @@ private slots:
         QCOMPARE(main.width(), 624);
         QCOMPARE(main.height() - main.menuBar()->height(), 456);
     }
+
+#ifdef ZEZAVO_HAVE_PARAMSEARCH
+    // Ctrl+S shows the search form; its results reach the tube frame.
+    void parametricSearchReachesTheFrame() {
+        auto s = Start(BrowserPackBytes());
+        TfrmZezaVo main(*s->Pack, s->Startup.get());
+        auto* param = new TfrmVemoParam(*s->Pack, &main);
+        main.SetParametricSearch(param);
+        auto* action = main.findChild<QAction*>("actSearchParametric");
+        QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        bool shown = false;
+        QTimer::singleShot(0, param, [&] {
+            shown = param->isVisible() && param->isModal();
+            param->reject();
+        });
+        action->trigger();
+        QVERIFY(shown);
+
+        emit param->filterItemsChanged({"12AU7", "ECC82"});
+        QCOMPARE(Items(main.TubeFrame->lbFilter), QStringList({"12AU7", "ECC82"}));
+        QVERIFY(main.TubeFrame->lbFilter->selectedItems().isEmpty());
+        emit param->showTubeRequested("ECC82");
+        QCOMPARE(main.TubeFrame->findChild<QLabel*>("labType")->text(), QString("ECC82"));
+        QVERIFY(Seam.Messages.isEmpty());
+    }
+#endif
 
     void helpKeywords_data() {
         QTest::addColumn<QString>("widget");

@@ -433,7 +433,6 @@ void TframeTubedata::labMoreBasingClick() {
 
 void TframeTubedata::SetLamp(QLabel* lamp, bool lit) {
     lamp->setPixmap(ilsLeds[lit ? 1 : 0]);
-    lamp->setProperty("lit", lit);
 }
 
 void TframeTubedata::PlaceLamps() {

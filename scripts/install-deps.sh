@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-dev
-  xvfb xauth imagemagick hyperfine
+  xvfb xauth imagemagick hyperfine file
+  fonts-dejavu-core
   libcsv-dev
 )
 

@@ -355,25 +355,28 @@ void TframeTubedata::ReportFill(int count) {
         ShowStatus(QString("Searching: found %1 tubes").arg(n));
 }
 
-void TframeTubedata::FillFilter(const QString& key) {
+void TframeTubedata::FillList(const std::function<std::vector<std::string>()>& names) {
+    ui::TBusyCursor busy;
+    ShowStatus("Searching...");
     int count = 0;
-    {
-        ui::TBusyCursor busy;
-        ShowStatus("Searching...");
-        struct TDone {
-            TframeTubedata* Frame;
-            const int& Count;
-            ~TDone() { Frame->ShowStatus(QString("Done: found %1 tubes").arg(Count)); }
-        } done{this, count};
-        const auto names = datapack::FilterDesignators(Pack, S(key));
-        QStringList items;
-        items.reserve(static_cast<qsizetype>(names.size()));
-        for (const auto& n : names)
-            items << Q(n);
-        ReportFill(static_cast<int>(items.size()));
-        SetFilterItems(items);
-        count = static_cast<int>(items.size());
-    }
+    // The final count is reported even when the search throws.
+    struct TDone {
+        TframeTubedata* Frame;
+        const int& Count;
+        ~TDone() { Frame->ShowStatus(QString("Done: found %1 tubes").arg(Count)); }
+    } done{this, count};
+    const auto found = names();
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(found.size()));
+    for (const auto& n : found)
+        items << Q(n);
+    ReportFill(static_cast<int>(items.size()));
+    SetFilterItems(items);
+    count = static_cast<int>(items.size());
+}
+
+void TframeTubedata::FillFilter(const QString& key) {
+    FillList([&] { return datapack::FilterDesignators(Pack, S(key)); });
     if (lbFilter->count() > 0) {
         {
             const QSignalBlocker block(lbFilter); // the tube is shown once, just below
@@ -415,20 +418,7 @@ void TframeTubedata::lvwSubsClick() {
 }
 
 void TframeTubedata::labMoreBasingClick() {
-    int count = 0;
-    ui::TBusyCursor busy;
-    ShowStatus("Searching...");
-    struct TDone {
-        TframeTubedata* Frame;
-        const int& Count;
-        ~TDone() { Frame->ShowStatus(QString("Done: found %1 tubes").arg(Count)); }
-    } done{this, count};
-    QStringList items;
-    for (const auto& n : datapack::TubesWithBasing(Pack, S(labPinout->text())))
-        items << Q(n);
-    ReportFill(static_cast<int>(items.size()));
-    SetFilterItems(items);
-    count = static_cast<int>(items.size());
+    FillList([&] { return datapack::TubesWithBasing(Pack, S(labPinout->text())); });
 }
 
 void TframeTubedata::SetLamp(QLabel* lamp, bool lit) {

@@ -10,6 +10,9 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace datapack {
 struct TDataPack;
@@ -96,6 +99,8 @@ private:
     void SetLamp(QLabel* lamp, bool lit);
     void PlaceLamps();
     void ReportFill(int count);
+    // Fills the list with what `names` finds, reporting progress in the status bar.
+    void FillList(const std::function<std::vector<std::string>()>& names);
     void popSheetsPopup(const QPoint& pos);
     void lvwSubsClick();
 

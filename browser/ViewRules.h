@@ -1,6 +1,7 @@
 #pragma once
 // Plain arithmetic and ordering behind the tube display, kept out of the widgets so
-// that it can be checked without a window.
+// that it can be checked without a window. Kept free of Qt: zezavo-cli compiles it too, so
+// that its lists come out in the window's orders.
 
 #include "TubeQueries.h"
 

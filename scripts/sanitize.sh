@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build-asan}
 jobs=${JOBS:-$(nproc)}
-cmake -S . -B "$build" -G Ninja -DENABLE_ASAN=ON -DWARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+# Warnings are not errors here: with the sanitizers g++ 12 warns falsely inside the
+# standard library (maybe-uninitialized in <regex>); the normal build keeps -Werror.
+cmake -S . -B "$build" -G Ninja -DENABLE_ASAN=ON -DWARNINGS_AS_ERRORS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build "$build" -j"$jobs"
 # Leaks count as failures; a report stops the test that made it.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}

@@ -6,7 +6,8 @@ set(ZEZAVO_MAKER_URL "" CACHE STRING "Web address opened by the About dialog's m
 
 add_library(shelldialogs STATIC
     ${CMAKE_CURRENT_LIST_DIR}/fInfo.cpp ${CMAKE_CURRENT_LIST_DIR}/fInfo.h
-    ${CMAKE_CURRENT_LIST_DIR}/fAbout.cpp ${CMAKE_CURRENT_LIST_DIR}/fAbout.h)
+    ${CMAKE_CURRENT_LIST_DIR}/fAbout.cpp ${CMAKE_CURRENT_LIST_DIR}/fAbout.h
+    ${CMAKE_CURRENT_LIST_DIR}/DialogParts.cpp ${CMAKE_CURRENT_LIST_DIR}/DialogParts.h)
 target_include_directories(shelldialogs PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(shelldialogs PRIVATE ZEZAVO_MAKER_URL="${ZEZAVO_MAKER_URL}")
 target_link_libraries(shelldialogs PUBLIC datapack zezavo_ui Qt6::Widgets PRIVATE zezavo_common)

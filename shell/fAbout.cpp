@@ -1,5 +1,7 @@
 #include "fAbout.h"
 
+#include "DialogParts.h"
+
 #include "UiSeam.h"
 
 #include <QCoreApplication>
@@ -156,15 +158,7 @@ TfrmZezaVoAbout::TfrmZezaVoAbout(const QPixmap& startupPicture, QWidget* parent)
     creditsLayout->addWidget(bevel);
     PageControl1->addTab(TabSheet3, QStringLiteral("Credits"));
 
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAutoDefault(false);
-    // The cancel button: QDialog maps Esc to reject() as well.
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnClose);
+    QHBoxLayout* buttons = AddCloseRow(this, btnClose);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 8, 8, 8);
     outer->addWidget(PageControl1, 1);

@@ -1,5 +1,7 @@
 #include "fInfo.h"
 
+#include "DialogParts.h"
+
 #include "TubeQueries.h"
 #include "UiSeam.h"
 
@@ -103,15 +105,7 @@ TfrmZezaVoInfo::TfrmZezaVoInfo(const datapack::TDataPack& pack, QWidget* parent)
         *r.Value = AddValue(grid, row++, 1, r.Name);
     }
 
-    btnClose = new QPushButton(QStringLiteral("Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAutoDefault(false);
-    // The cancel button: QDialog maps Esc to reject() as well.
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnClose);
+    QHBoxLayout* buttons = AddCloseRow(this, btnClose);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 12);

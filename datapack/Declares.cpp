@@ -75,14 +75,28 @@ void TStringTab::LoadFromStream(TSubReadStream& s, const char* section) {
     CheckCount(count, 8, s, section);
     Count = count;
     CodeBits = codeBits;
-    // The largest table holds about half a million entries: filled without a zero fill first.
-    Entries.clear();
-    Entries.reserve(static_cast<std::size_t>(count));
+    // The largest table holds about half a million entries: sized without a zero fill,
+    // then every entry written once.
+    Entries.resize(static_cast<std::size_t>(count));
+    TStrTableEntry* out = Entries.data();
     TSubReadStream::TBitRun bits(s);
+    const uint64_t codeMask = (uint64_t{1} << codeBits) - 1;
     for (int32_t k = 0; k < count; ++k) {
-        const int32_t head = bits.Bits(8); // Ch in 7 bits, then the explicit-prefix flag, in one read
-        const int32_t prefix = (head & 0x80) ? bits.Bits(codeBits) : k - 1;
-        Entries.push_back({prefix, static_cast<char>(head & 0x7F)});
+        uint64_t w;
+        int32_t head, prefix;
+        if (bits.Ahead(w)) { // 8 + codeBits <= 40 of its bits
+            // Ch, the flag and the prefix read at once, the prefix dropped when unused.
+            // A branch, unlike the flags of the other tables: most entries continue the
+            // entry before them, which the branch predictor learns.
+            head = static_cast<int32_t>(w & 0xFF);
+            const bool explicitPrefix = head & 0x80;
+            prefix = explicitPrefix ? static_cast<int32_t>(static_cast<uint32_t>(w >> 8 & codeMask)) : k - 1;
+            bits.Skip(explicitPrefix ? 8 + codeBits : 8);
+        } else {
+            head = bits.Bits(8); // Ch in 7 bits, then the explicit-prefix flag
+            prefix = (head & 0x80) ? bits.Bits(codeBits) : k - 1;
+        }
+        out[k] = {prefix, static_cast<char>(head & 0x7F)};
     }
 }
 
@@ -231,12 +245,12 @@ void TDes::LoadFromStream(TSubReadStream& s) {
     Count = count;
     Entries.assign(static_cast<std::size_t>(count), TDesTableEntry{0, 0});
     uint32_t p = 0; // codes wrap like the 32-bit numbers they are
+    const int32_t stepBits = StepBits, basingBits = BasingBits, noBasing = NoBasing;
     TSubReadStream::TBitRun bits(s);
     for (auto& e : Entries) {
-        const uint32_t step = bits.Bits(1) ? static_cast<uint32_t>(bits.Bits(StepBits)) : 1u;
-        p += step;
+        p += static_cast<uint32_t>(bits.FlaggedBits(stepBits, 1));
         e.DesCode = static_cast<int32_t>(p);
-        e.BasingIndex = static_cast<uint16_t>(bits.Bits(1) ? bits.Bits(BasingBits) : NoBasing);
+        e.BasingIndex = static_cast<uint16_t>(bits.FlaggedBits(basingBits, noBasing));
     }
 }
 
@@ -379,11 +393,12 @@ void TValueTable<TEntry, Slots>::LoadFromStream(TSubReadStream& s, const char* s
     CheckCount(count, CodeBits + columns, s, section);
     Count = count;
     Entries.assign(static_cast<std::size_t>(count), TEntry{});
+    const int32_t codeBits = CodeBits, valueBits = ValueBits;
     TSubReadStream::TBitRun bits(s);
     for (auto& e : Entries) {
-        e.DesCode = bits.Bits(CodeBits);
+        e.DesCode = bits.Bits(codeBits);
         for (int c = 0; c < columns; ++c)
-            e.Values[static_cast<std::size_t>(c)] = bits.Bits(1) ? bits.Bits(ValueBits) : 0;
+            e.Values[static_cast<std::size_t>(c)] = bits.FlaggedBits(valueBits, 0);
     }
 }
 

@@ -6,10 +6,13 @@
 #include "Stream.h"
 
 #include <array>
+#include <memory>
+#include <new>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace datapack {
@@ -59,6 +62,18 @@ constexpr int MaxTextLength = 255;
 constexpr int MaxRatingColumns = 14;
 constexpr int MaxShortColumns = 20;
 
+// Allocator whose resize leaves new elements uninitialised, for a table that a
+// reader overwrites in full straight away (half a million entries need no zero fill).
+template <typename T> struct TNoInitAllocator : std::allocator<T> {
+    template <typename U> struct rebind { using other = TNoInitAllocator<U>; };
+    TNoInitAllocator() = default;
+    template <typename U> TNoInitAllocator(const TNoInitAllocator<U>&) noexcept {}
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // ---------------------------------------------------------------------------
 // String tables: a prefix dictionary whose entries form a tree of texts.
 
@@ -68,7 +83,7 @@ public:
 
     TStringTab();
 
-    std::vector<TStrTableEntry> Entries;
+    std::vector<TStrTableEntry, TNoInitAllocator<TStrTableEntry>> Entries;
     int32_t RootCount = 0;
     int32_t Count = 0;
     int32_t CodeBits = 0;

@@ -91,6 +91,7 @@ void TSubStream::ResetBits() {
     BitPos = 0;
     BitMask = 0x80;
     Buffer.fill(0);
+    Mirror.fill(0);
 }
 
 // ---------------------------------------------------------------------------
@@ -103,6 +104,13 @@ int32_t TSubReadStream::Write(const void*, int32_t) {
 void TSubReadStream::FillBuffer() {
     // A short read at the end of the pack keeps the tail of the previous fill.
     Read(Buffer.data(), BufferBytes);
+    // The whole buffer, the kept tail too: a fixed count the compiler can vectorise.
+    for (std::size_t i = 0; i < BufferBytes; ++i) {
+        uint8_t b = Buffer[i];
+        b = static_cast<uint8_t>(b >> 4 | b << 4);
+        b = static_cast<uint8_t>((b & 0xCC) >> 2 | (b & 0x33) << 2);
+        Mirror[i] = static_cast<uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
+    }
     BitPos = 0;
     BitMask = 0x80;
     BufferLoaded = true;

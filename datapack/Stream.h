@@ -76,6 +76,8 @@ public:
 protected:
     static constexpr int32_t BufferBytes = 4096;
     std::array<uint8_t, BufferBytes> Buffer{};
+    // Buffer with each byte's bits in mirror order, kept in step with it, for the inline path.
+    std::array<uint8_t, BufferBytes> Mirror{};
     int32_t BitPos = 0;    // bits taken since the last fill
     uint8_t BitMask = 0x80; // mask of the next bit within byte BitPos / 8
 
@@ -110,7 +112,7 @@ public:
         // inline: a loaded buffer with eight whole bytes left to load from, 1 to 32 bits
         // (which also keeps the value clear of the buffer's last bit and its refill).
         if (BitPos < FastLimit && static_cast<uint32_t>(bitCount - 1) < 32u) {
-            value = Peek(Buffer.data(), BitPos, bitCount);
+            value = Peek(Mirror.data(), BitPos, bitCount);
             BitPos += bitCount;
             BitMask = static_cast<uint8_t>(0x80 >> (BitPos & 7));
         } else {
@@ -124,10 +126,11 @@ public:
         return v;
     }
 
-    // A run of ReadBits calls with the bit position held in a local, so that a table
-    // reader's stores into its entries do not force it back to memory between fields.
-    // The stream is brought up to date before every slow step and when the run ends;
-    // the values and the stream's state are exactly those of calling ReadBits.
+    // A run of ReadBits calls for a table reader. It holds the bit position in a local
+    // and the next bits of the buffer in a 64-bit register, so that a field costs a mask
+    // and a shift and the position of the next field never waits on a memory load. The
+    // stream is brought up to date before every slow step and when the run ends; the
+    // values and the stream's state are exactly those of calling ReadBits.
     class TBitRun {
     public:
         explicit TBitRun(TSubReadStream& stream) : S(stream), Pos(stream.BitPos), Limit(stream.FastLimit) {}
@@ -136,26 +139,80 @@ public:
         TBitRun& operator=(const TBitRun&) = delete;
 
         int32_t Bits(int32_t bitCount) {
-            if (Pos < Limit && static_cast<uint32_t>(bitCount - 1) < 32u) {
-                const int32_t v = Peek(S.Buffer.data(), Pos, bitCount);
-                Pos += bitCount;
-                return v;
+            if (static_cast<uint32_t>(bitCount - 1) < 32u && Ensure(bitCount)) {
+                const auto v = static_cast<uint32_t>(Window & Mask(bitCount));
+                Drop(bitCount);
+                return static_cast<int32_t>(v);
             }
+            return SlowBits(bitCount);
+        }
+
+        // A one-bit flag and, when it is set, a `bitCount`-bit value; `absent` when it is
+        // clear: Bits(1) ? Bits(bitCount) : absent.
+        int32_t FlaggedBits(int32_t bitCount, int32_t absent) {
+            if (static_cast<uint32_t>(bitCount) <= 32u && Ensure(1 + bitCount)) {
+                // Selected by masks, not branches: the flags of a table follow no pattern
+                // a branch predictor could learn.
+                const uint32_t set = 0u - static_cast<uint32_t>(Window & 1);
+                const auto v = static_cast<uint32_t>(Window >> 1 & Mask(bitCount));
+                Drop(1 + static_cast<int32_t>(static_cast<uint32_t>(bitCount) & set));
+                return static_cast<int32_t>((v & set) | (static_cast<uint32_t>(absent) & ~set));
+            }
+            return Bits(1) ? Bits(bitCount) : absent;
+        }
+
+        // For a reader that takes several fields at once: the next 56 bits, first bit at
+        // weight 1, loaded afresh
+        // (no dependence on the register); false near the buffer's end, where Bits must
+        // go on. Take them with Skip.
+        bool Ahead(uint64_t& bits) const {
+            if (Pos >= Limit) return false;
+            std::memcpy(&bits, S.Mirror.data() + (Pos >> 3), 8);
+            bits >>= (Pos & 7);
+            return true;
+        }
+        void Skip(int32_t bitCount) {
+            Pos += bitCount;
+            Avail = 0;
+        }
+
+    private:
+        // Up to 56 bits ahead come from one load inside the buffer (Pos below Limit). The buffer's last bit
+        // is never taken from the register: a read that ends there refills the buffer
+        // at once, which only the slow path does.
+        static constexpr int32_t WindowBits = 56;
+        static uint64_t Mask(int32_t bitCount) { return (uint64_t{1} << bitCount) - 1; }
+        bool Ensure(int32_t bitCount) {
+            if (bitCount <= Avail) return true;
+            if (Pos >= Limit) return false;
+            uint64_t w;
+            std::memcpy(&w, S.Mirror.data() + (Pos >> 3), 8);
+            Window = w >> (Pos & 7);
+            Avail = WindowBits;
+            return true;
+        }
+        void Drop(int32_t bitCount) {
+            Window >>= bitCount;
+            Avail -= bitCount;
+            Pos += bitCount;
+        }
+        int32_t SlowBits(int32_t bitCount) {
             Sync();
             int32_t v;
             S.ReadBitsSlow(v, bitCount);
             Pos = S.BitPos;
             Limit = S.FastLimit;
+            Avail = 0;
             return v;
         }
-
-    private:
         void Sync() {
             S.BitPos = Pos;
             S.BitMask = static_cast<uint8_t>(0x80 >> (Pos & 7));
         }
         TSubReadStream& S;
         int32_t Pos, Limit;
+        uint64_t Window = 0; // the Avail bits from Pos on, first at weight 1
+        int32_t Avail = 0;
     };
 
     // Whole-byte helpers on top of Read; they throw when the pack ends first,
@@ -169,29 +226,14 @@ public:
 private:
     void FillBuffer();
     void ReadBitsSlow(int32_t& value, int32_t bitCount);
-    // The `bitCount` (1 to 32) bits from bit `pos` of `buffer`, which must have eight
-    // bytes from byte pos / 8 on.
-    static int32_t Peek(const uint8_t* buffer, int32_t pos, int32_t bitCount) {
+    // The `bitCount` (1 to 32) bits from bit `pos` of the mirrored buffer, which must have
+    // eight bytes from byte pos / 8 on. Mirrored, stream bit i has weight i of a
+    // little-endian load, so a field is one load, one shift and one mask.
+    static int32_t Peek(const uint8_t* mirror, int32_t pos, int32_t bitCount) {
         uint64_t window;
-        std::memcpy(&window, buffer + (pos >> 3), 8);
-        // First bit on top, then mirrored so that it lands at weight 1.
-        const auto top = static_cast<uint32_t>((ByteSwap64(window) << (pos & 7)) >> 32);
-        // Only the bytes the value uses are mirrored; with a constant width the tests fold away.
-        uint32_t mirrored = detail::Reverse8[top >> 24];
-        if (bitCount > 8) {
-            mirrored |= static_cast<uint32_t>(detail::Reverse8[(top >> 16) & 0xFF]) << 8;
-            if (bitCount > 16) {
-                mirrored |= static_cast<uint32_t>(detail::Reverse8[(top >> 8) & 0xFF]) << 16;
-                if (bitCount > 24) mirrored |= static_cast<uint32_t>(detail::Reverse8[top & 0xFF]) << 24;
-            }
-        }
-        return static_cast<int32_t>(bitCount == 32 ? mirrored : mirrored & ((1u << bitCount) - 1u));
-    }
-    // The eight bytes at an address read as one big-endian number.
-    static uint64_t ByteSwap64(uint64_t v) {
-        v = (v & 0x00FF00FF00FF00FFull) << 8 | (v >> 8 & 0x00FF00FF00FF00FFull);
-        v = (v & 0x0000FFFF0000FFFFull) << 16 | (v >> 16 & 0x0000FFFF0000FFFFull);
-        return v << 32 | v >> 32;
+        std::memcpy(&window, mirror + (pos >> 3), 8);
+        const auto v = static_cast<uint32_t>(window >> (pos & 7));
+        return static_cast<int32_t>(bitCount == 32 ? v : v & ((1u << bitCount) - 1u));
     }
 
     bool BufferLoaded = false;

@@ -1,6 +1,7 @@
 // The bit reader against its literal form. Input: a program length n, n program bytes,
 // then the pack. Each program byte: the low 6 bits a width (0 to 63), the top 2 bits
-// what to do with it: one ReadBits, 64 ReadBits in a row, 64 reads through a TBitRun,
+// what to do with it: one ReadBits, 64 ReadBits in a row, 64 reads through a TBitRun
+// (plain, flagged and look-ahead in turn, the width going up by one each time),
 // or a whole-byte Read of that many bytes. After every step the values and the stream
 // position must agree.
 #include "FuzzTarget.h"
@@ -40,9 +41,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Check(s.Bits(width) == ref.Bits(width));
             break;
         case 2: {
+            // Plain, flagged and look-ahead reads in turn.
             TSubReadStream::TBitRun run(s);
-            for (int k = 0; k < 64; ++k)
-                Check(run.Bits(width) == ref.Bits(width));
+            for (int k = 0; k < 64; ++k) {
+                const int w = (width + k) & 0x3F;
+                uint64_t ahead;
+                switch (k % 3) {
+                case 0: Check(run.Bits(w) == ref.Bits(w)); break;
+                case 1: Check(run.FlaggedBits(w, -1) == (ref.Bits(1) ? ref.Bits(w) : -1)); break;
+                default:
+                    if (w <= 56 && run.Ahead(ahead)) {
+                        const uint64_t want = w > 32 ? static_cast<uint32_t>(ref.Bits(32)) |
+                                                           static_cast<uint64_t>(static_cast<uint32_t>(ref.Bits(w - 32)))
+                                                               << 32
+                                                     : static_cast<uint32_t>(ref.Bits(w));
+                        Check((ahead & ((uint64_t{1} << w) - 1)) == want);
+                        run.Skip(w);
+                    } else {
+                        Check(run.Bits(w) == ref.Bits(w));
+                    }
+                }
+            }
             break;
         }
         default: {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <vector>
@@ -26,25 +27,50 @@ std::vector<uint8_t> RandomBytes(std::size_t n, unsigned seed) {
 } // namespace
 
 // Widths 0 to 40 across two buffer refills, the last one short (stale tail), read
-// directly and through a TBitRun, starting at every bit offset of a byte.
+// directly, through a TBitRun, and through a TBitRun mixing its flagged reads and its
+// look-ahead with plain ones, starting at every bit offset of a byte.
 TEST(BitReaderAgreesWithLiteralReader, EveryWidthAcrossRefills) {
+    enum TMode { Direct, Run, MixedRun };
     const std::vector<uint8_t> pack = RandomBytes(4096 * 2 + 1500, 11);
     for (int start : {0, 1, 7, 4093}) {
-        for (bool run : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "start " << start << (run ? " through a run" : " direct"));
+        for (TMode mode : {Direct, Run, MixedRun}) {
+            SCOPED_TRACE(testing::Message() << "start " << start << " mode " << mode);
             TSubReadStream s(pack);
             fuzzref::TReferenceBits ref(pack);
             s.SetPos(start);
             ref.Pos = start;
-            std::mt19937 r(static_cast<unsigned>(start) + (run ? 100u : 0u));
-            std::vector<int32_t> got, want;
+            std::mt19937 r(static_cast<unsigned>(start) + 100u * static_cast<unsigned>(mode));
+            std::vector<int64_t> got, want;
             {
                 std::optional<TSubReadStream::TBitRun> bits;
-                if (run) bits.emplace(s);
+                if (mode != Direct) bits.emplace(s);
                 for (int i = 0; i < 6000; ++i) {
                     const int width = static_cast<int>(r() % 41);
-                    got.push_back(run ? bits->Bits(width) : s.Bits(width));
-                    want.push_back(ref.Bits(width));
+                    const int op = mode == MixedRun ? static_cast<int>(r() % 3) : 0;
+                    if (mode == Direct) {
+                        got.push_back(s.Bits(width));
+                        want.push_back(ref.Bits(width));
+                    } else if (op == 0) {
+                        got.push_back(bits->Bits(width));
+                        want.push_back(ref.Bits(width));
+                    } else if (op == 1) {
+                        got.push_back(bits->FlaggedBits(width, -7));
+                        want.push_back(ref.Bits(1) ? ref.Bits(width) : -7);
+                    } else {
+                        // Ahead sees 56 bits; the first `width` of them must be the next field.
+                        uint64_t w;
+                        if (bits->Ahead(w)) {
+                            got.push_back(static_cast<int64_t>(w & ((uint64_t{1} << width) - 1)));
+                            bits->Skip(width);
+                        } else {
+                            const auto low = static_cast<uint32_t>(bits->Bits(std::min(width, 32)));
+                            const auto high = static_cast<uint32_t>(bits->Bits(std::max(width - 32, 0)));
+                            got.push_back(static_cast<int64_t>(low | static_cast<uint64_t>(high) << 32));
+                        }
+                        const auto low = static_cast<uint32_t>(ref.Bits(std::min(width, 32)));
+                        const auto high = static_cast<uint32_t>(ref.Bits(std::max(width - 32, 0)));
+                        want.push_back(static_cast<int64_t>(low | static_cast<uint64_t>(high) << 32));
+                    }
                 }
             }
             EXPECT_EQ(got, want);
@@ -54,23 +80,29 @@ TEST(BitReaderAgreesWithLiteralReader, EveryWidthAcrossRefills) {
 }
 
 // A value that ends exactly on the buffer's last bit refills right away, as the literal
-// reader does, so the stream already stands after the second fill.
+// reader does, so the stream already stands after the second fill; also through a run,
+// whose register of look-ahead bits must not hand that last bit out itself.
 TEST(BitReaderAgreesWithLiteralReader, ValueEndingOnTheLastBitRefillsAtOnce) {
     const std::vector<uint8_t> pack = RandomBytes(4096 * 3, 12);
-    for (int lead : {0, 3}) {
-        SCOPED_TRACE(lead);
-        TSubReadStream s(pack);
-        fuzzref::TReferenceBits ref(pack);
-        if (lead) {
-            ASSERT_EQ(s.Bits(lead), ref.Bits(lead));
+    for (bool run : {false, true}) {
+        for (int lead : {0, 3}) {
+            SCOPED_TRACE(testing::Message() << "lead " << lead << (run ? " through a run" : " direct"));
+            TSubReadStream s(pack);
+            fuzzref::TReferenceBits ref(pack);
+            std::optional<TSubReadStream::TBitRun> bits;
+            if (run) bits.emplace(s);
+            auto read = [&](int width) { return run ? bits->Bits(width) : s.Bits(width); };
+            if (lead) {
+                ASSERT_EQ(read(lead), ref.Bits(lead));
+            }
+            for (int i = 0; i < 1023; ++i)
+                ASSERT_EQ(read(32), ref.Bits(32));
+            const int last = 32768 - lead - 1023 * 32; // ends on bit 32767
+            EXPECT_EQ(read(last), ref.Bits(last));
+            bits.reset(); // brings the stream up to date
+            EXPECT_EQ(s.GetPos(), 4096 * 2);
+            EXPECT_EQ(s.Bits(8), ref.Bits(8));
         }
-        for (int i = 0; i < 1023; ++i)
-            ASSERT_EQ(s.Bits(32), ref.Bits(32));
-        const int last = 32768 - lead - 1023 * 32; // ends on bit 32767
-        EXPECT_EQ(s.GetPos(), 4096);
-        EXPECT_EQ(s.Bits(last), ref.Bits(last));
-        EXPECT_EQ(s.GetPos(), 4096 * 2);
-        EXPECT_EQ(s.Bits(8), ref.Bits(8));
     }
 }
 

@@ -6,9 +6,9 @@
 #include "Stream.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <new>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>

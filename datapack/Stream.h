@@ -162,9 +162,8 @@ public:
         }
 
         // For a reader that takes several fields at once: the next 56 bits, first bit at
-        // weight 1, loaded afresh
-        // (no dependence on the register); false near the buffer's end, where Bits must
-        // go on. Take them with Skip.
+        // weight 1, loaded afresh (no dependence on the register); false near the
+        // buffer's end, where Bits must go on. Take them with Skip.
         bool Ahead(uint64_t& bits) const {
             if (Pos >= Limit) return false;
             std::memcpy(&bits, S.Mirror.data() + (Pos >> 3), 8);
@@ -177,9 +176,9 @@ public:
         }
 
     private:
-        // Up to 56 bits ahead come from one load inside the buffer (Pos below Limit). The buffer's last bit
-        // is never taken from the register: a read that ends there refills the buffer
-        // at once, which only the slow path does.
+        // Up to 56 bits ahead come from one load inside the buffer (Pos below Limit).
+        // The buffer's last bit is never taken from the register: a read that ends
+        // there refills the buffer at once, which only the slow path does.
         static constexpr int32_t WindowBits = 56;
         static uint64_t Mask(int32_t bitCount) { return (uint64_t{1} << bitCount) - 1; }
         bool Ensure(int32_t bitCount) {

@@ -325,17 +325,17 @@ public:
                CommonOptionsHelp;
     }
 
-    std::vector<TOptionSpec> Options() const override {
-        std::vector<TOptionSpec> specs;
+    std::vector<TOptionKind> Options() const override {
+        std::vector<TOptionKind> known;
         for (const auto& def : paramsearch::CriterionDefs)
-            specs.push_back({def.Heading, true});
-        specs.push_back({"tolerance", true});
-        specs.push_back({"blank-ok", false});
-        specs.push_back({"base", true});
-        specs.push_back({"pinout", true});
-        specs.push_back({"sort", true});
-        specs.push_back({"desc", false});
-        return specs;
+            known.push_back({def.Heading, true});
+        known.push_back({"tolerance", true});
+        known.push_back({"blank-ok", false});
+        known.push_back({"base", true});
+        known.push_back({"pinout", true});
+        known.push_back({"sort", true});
+        known.push_back({"desc", false});
+        return known;
     }
 
     int Execute(const TArgs& args, TContext& context) const override {
@@ -602,7 +602,7 @@ public:
 // ---------------------------------------------------------------------------
 // Running a command line
 
-const std::vector<TOptionSpec> CommonOptions = {{"json", false}, {"pack", true}, {"help", false}};
+const std::vector<TOptionKind> CommonOptions = {{"json", false}, {"pack", true}, {"help", false}};
 
 std::string ProgramHelp() {
     std::ostringstream s;
@@ -657,7 +657,7 @@ std::optional<std::string> TArgs::Value(std::string_view name) const {
     return std::nullopt;
 }
 
-TArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TOptionSpec>& specs) {
+TArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TOptionKind>& known) {
     TArgs parsed;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -672,10 +672,10 @@ TArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TOptionS
         }
         const std::size_t eq = a.find('=');
         const std::string name = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-        const auto spec =
-            std::find_if(specs.begin(), specs.end(), [&](const TOptionSpec& s) { return s.Name == name; });
-        if (spec == specs.end()) throw EUsage("unknown option --" + name);
-        if (!spec->TakesValue) {
+        const auto option =
+            std::find_if(known.begin(), known.end(), [&](const TOptionKind& s) { return s.Name == name; });
+        if (option == known.end()) throw EUsage("unknown option --" + name);
+        if (!option->TakesValue) {
             if (eq != std::string::npos) throw EUsage("option --" + name + " takes no value");
             parsed.Options.emplace_back(name, std::string());
         } else if (eq != std::string::npos) {
@@ -741,10 +741,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     TArgs parsed;
     try {
-        std::vector<TOptionSpec> specs = command->Options();
-        specs.insert(specs.end(), CommonOptions.begin(), CommonOptions.end());
+        std::vector<TOptionKind> known = command->Options();
+        known.insert(known.end(), CommonOptions.begin(), CommonOptions.end());
         parsed = ParseArgs(leading, CommonOptions);
-        TArgs rest = ParseArgs(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end()), specs);
+        TArgs rest = ParseArgs(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end()), known);
         parsed.Options.insert(parsed.Options.end(), rest.Options.begin(), rest.Options.end());
         parsed.Positionals = std::move(rest.Positionals);
     } catch (const EUsage& e) {

@@ -41,7 +41,7 @@ public:
 };
 
 // An option a command accepts: "--name" alone, or with a value as "--name=V" or "--name V".
-struct TOptionSpec {
+struct TOptionKind {
     std::string Name;
     bool TakesValue = false;
 };
@@ -55,9 +55,9 @@ struct TArgs {
     std::optional<std::string> Value(std::string_view name) const;
 };
 
-// Splits `args` by `specs`; "--" ends the options. Throws EUsage for an unknown option,
+// Splits `args` by `known`; "--" ends the options. Throws EUsage for an unknown option,
 // a missing value or a value given to a flag.
-TArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TOptionSpec>& specs);
+TArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TOptionKind>& known);
 
 // What a running command works with.
 struct TContext {
@@ -76,7 +76,7 @@ public:
     virtual std::string_view Summary() const = 0;  // one line for the command list
     virtual std::string Help() const = 0;          // the text of COMMAND --help
     // The command's own options; --json, --pack and --help come on top.
-    virtual std::vector<TOptionSpec> Options() const { return {}; }
+    virtual std::vector<TOptionKind> Options() const { return {}; }
     // Returns the exit code; throws EUsage for bad arguments and any other exception
     // (a designator the pack does not hold, a damaged table) for exit code 1.
     virtual int Execute(const TArgs& args, TContext& context) const = 0;

@@ -1,27 +1,18 @@
 #include "Fixtures.h"
 #include "PackCommands.h"
+#include "PackToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <unistd.h>
 
 using namespace datapack;
+using fixtures::RunTool;
+using fixtures::TRun;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TRun {
-    int Code;
-    std::string Out, Err;
-};
-
-TRun RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = packtool::Run(args, out, err);
-    return {code, out.str(), err.str()};
-}
 
 fs::path TempFile(const std::string& name, const TBytes& bytes) {
     const fs::path dir = fs::temp_directory_path() / ("zezavo-packtool-" + std::to_string(::getpid()));

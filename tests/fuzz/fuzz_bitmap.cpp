@@ -31,9 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             try {
                 DecodeBitmapRecord(table, store, r, picture);
                 // Every row holds exactly its pixels, and the picture has the record's size.
-                if (picture.Width != r.Width || picture.Height != r.Height ||
-                    picture.Bits.size() != static_cast<std::size_t>(picture.Stride() * picture.Height))
-                    __builtin_trap();
+                Check(picture.Width == r.Width && picture.Height == r.Height &&
+                      picture.Bits.size() == static_cast<std::size_t>(picture.Stride() * picture.Height));
             } catch (const EDataPackError&) {
             }
         }

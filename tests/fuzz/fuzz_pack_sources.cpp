@@ -22,10 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
 const fs::path& WorkDir() {
     static const fs::path dir = fs::temp_directory_path() / ("zezavo-fuzz-sources-" + std::to_string(getpid()));
     return dir;

@@ -14,12 +14,6 @@
 
 using namespace datapack;
 
-namespace {
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const std::size_t n = std::min<std::size_t>(data[0], size - 1);

@@ -12,12 +12,6 @@
 
 using namespace datapack;
 
-namespace {
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 

@@ -2,6 +2,7 @@
 // maker's link through the desktop seam, where the help contents page is found, and
 // Close and Esc.
 
+#include "DialogDismiss.h"
 #include "UiSeam.h"
 #include "fAbout.h"
 
@@ -14,7 +15,6 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUrl>
 #include <QtTest>
 
@@ -153,15 +153,7 @@ private slots:
     void EscAndCloseEndTheDialog() {
         QFETCH(bool, useEsc);
         TfrmZezaVoAbout dialog(OddPicture());
-        QTimer::singleShot(0, &dialog, [&] {
-            if (useEsc)
-                QTest::keyClick(&dialog, Qt::Key_Escape);
-            else
-                QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
-        });
-        // A watchdog so that a dialog that stays open fails the test instead of hanging it.
-        QTimer::singleShot(5000, &dialog, [&] { dialog.done(42); });
-        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QCOMPARE(ExecAndDismiss(dialog, useEsc), int(QDialog::Rejected));
         QVERIFY(Seam.OpenedUrls.isEmpty());
     }
 

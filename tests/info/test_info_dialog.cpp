@@ -2,13 +2,13 @@
 // figures, the figures filled on activation under the hour-glass cursor in the user's
 // locale, and Close and Esc.
 
+#include "DialogDismiss.h"
 #include "Fixtures.h"
 #include "UiSeam.h"
 #include "fInfo.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -155,15 +155,7 @@ private slots:
     void EscAndCloseEndTheDialog() {
         QFETCH(bool, useEsc);
         TfrmZezaVoInfo dialog(*Pack);
-        QTimer::singleShot(0, &dialog, [&] {
-            if (useEsc)
-                QTest::keyClick(&dialog, Qt::Key_Escape);
-            else
-                QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
-        });
-        // A watchdog so that a dialog that stays open fails the test instead of hanging it.
-        QTimer::singleShot(5000, &dialog, [&] { dialog.done(42); });
-        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QCOMPARE(ExecAndDismiss(dialog, useEsc), int(QDialog::Rejected));
         QVERIFY(!dialog.isVisible());
     }
 

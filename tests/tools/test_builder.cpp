@@ -4,15 +4,17 @@
 #include "Builder.h"
 #include "Lint.h"
 #include "PackCommands.h"
+#include "PackToolRun.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <unistd.h>
 
 using namespace datapack;
+using fixtures::RunTool;
+using fixtures::TRun;
 namespace fs = std::filesystem;
 
 namespace {
@@ -70,17 +72,6 @@ std::string Lines(const std::vector<std::string>& v) {
     for (const auto& l : v)
         s += l + "\n";
     return s;
-}
-
-struct TRun {
-    int Code;
-    std::string Out, Err;
-};
-
-TRun RunTool(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = packtool::Run(args, out, err);
-    return {code, out.str(), err.str()};
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "ViewRules.h"
 
+#include "Declares.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace browser {
 
@@ -24,11 +25,7 @@ std::vector<int> ColumnWidths(const std::vector<std::string>& captions, const st
     return widths;
 }
 
-bool CellLess(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
-    });
-}
+bool CellLess(const std::string& a, const std::string& b) { return datapack::TSortedList::Compare(a, b) < 0; }
 
 std::vector<std::vector<std::string>> SortedByFirstCell(std::vector<std::vector<std::string>> rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {

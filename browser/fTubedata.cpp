@@ -448,8 +448,8 @@ void TframeTubedata::ShowTube(const QString& designator) {
     const std::string d = S(designator);
     const int entry = Pack.Designators.IndexOfDesignator(d);
     FillPinout(entry);
-    int32_t code = 0;
-    Pack.DesignatorStrings.FindDesString(datapack::EncodeDesignator(d), code);
+    // The entry was found by this very code, so no second search of the strings.
+    const int32_t code = Pack.Designators.Entries[static_cast<std::size_t>(entry)].DesCode;
     FillSubs(code);
     FillRatings(code);
     FillShort(code);
@@ -554,9 +554,8 @@ void TframeTubedata::VisitWebSite() {
     const QList<QTreeWidgetItem*> selected = lvwSheets->selectedItems();
     if (selected.isEmpty()) return;
     const int site = selected.first()->data(0, Qt::UserRole).toInt();
-    std::string url;
-    ui::RunHandler(this, [&] { url = Pack.Sites.SiteUrl(site); });
-    OpenUrlInBrowser(this, Q(url));
+    // A site number the table lacks gives its error box alone, not also the browser warning.
+    ui::RunHandler(this, [&] { OpenUrlInBrowser(this, Q(Pack.Sites.SiteUrl(site))); });
 }
 
 void TframeTubedata::popSheetsPopup(const QPoint& pos) {

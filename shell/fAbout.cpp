@@ -1,13 +1,13 @@
 #include "fAbout.h"
 
 #include "DialogParts.h"
+#include "HelpFiles.h"
 
 #include "UiSeam.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +19,9 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -48,13 +51,11 @@ Built with Qt 6.)";
 } // namespace
 
 QString HelpIndexAddress(const QString& programDir) {
-    const QDir dir(programDir);
-    const QString beside = dir.filePath(QStringLiteral("help/html/index.html"));
-    for (const QString& page : {beside, dir.filePath(QStringLiteral("../share/zezavo/help/html/index.html"))}) {
-        const QFileInfo info(page);
-        if (info.isFile()) return QUrl::fromLocalFile(info.canonicalFilePath()).toString();
-    }
-    return QUrl::fromLocalFile(QDir::cleanPath(beside)).toString();
+    // Found where F1 finds its pages: beside the program, then under share/.
+    const auto page = shell::HelpFileFor(
+        std::string(shell::HelpPrefix) + "index.html", std::filesystem::path(programDir.toStdString()),
+        [](const std::filesystem::path& p) { return std::filesystem::is_regular_file(p); });
+    return QUrl::fromLocalFile(QDir::cleanPath(QString::fromStdString(page->string()))).toString();
 }
 
 QString MakerAddress() {

@@ -697,8 +697,10 @@ TEST(Packs, ShortDataWithoutRaColumn) {
         EXPECT_EQ(o.Out, "");
         EXPECT_EQ(o.Err, "zezavo-cli: " + message + "\n");
     }
-    // A tube without short data rows never needs the column.
+    // A tube without short data rows never needs the column, nor do its data sheet links.
     EXPECT_EQ(cli.Run({"show", "OA2"}).Code, ExitOk);
+    EXPECT_EQ(cli.Run({"open", "12AX7"}).Code, ExitOk);
+    EXPECT_EQ(cli.Opened, std::vector<std::string>{"https://frank.pocnet.net/sheets/127/1/12AX7.pdf"});
 }
 
 TEST(Packs, DamagedOrMissingPackFilesAreReportedNotCrashedOn) {

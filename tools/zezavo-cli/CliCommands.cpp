@@ -1,13 +1,10 @@
 #include "CliCommands.h"
 
 #include "JsonWriter.h"
+#include "ParamMatch.h"
 #include "TextFuncs.h"
 #include "TubeQueries.h"
 #include "ViewRules.h"
-
-#ifdef ZEZAVO_CLI_FIND
-#include "ParamMatch.h"
-#endif
 
 #include <algorithm>
 #include <cctype>
@@ -291,7 +288,6 @@ public:
 // ---------------------------------------------------------------------------
 // find
 
-#ifdef ZEZAVO_CLI_FIND
 class TFindCommand final : public TCommand {
 public:
     std::string_view Name() const override { return "find"; }
@@ -449,7 +445,6 @@ private:
         return query;
     }
 };
-#endif
 
 // ---------------------------------------------------------------------------
 // info
@@ -563,7 +558,10 @@ public:
                 throw EUsage("N must be a whole number from 1 on, not '" + text + "'");
         }
         const std::string& designator = args.Positionals[0];
-        const auto sheets = datapack::GatherTube(context.Pack, designator).Sheets;
+        // Only the links: a fault in another table (a pack without an Ra column) is not this command's.
+        const auto& des = context.Pack.Designators;
+        const auto sheets = datapack::SheetRowsOf(
+            context.Pack, des.Entries[static_cast<std::size_t>(des.IndexOfDesignator(designator))].DesCode);
         if (sheets.empty()) {
             context.Err << ProgramName << ": " << designator << " has no data sheet links\n";
             return ExitNothing;
@@ -693,9 +691,7 @@ const std::vector<std::unique_ptr<TCommand>>& Commands() {
         std::vector<std::unique_ptr<TCommand>> list;
         list.push_back(std::make_unique<TShowCommand>());
         list.push_back(std::make_unique<TFilterCommand>());
-#ifdef ZEZAVO_CLI_FIND
         list.push_back(std::make_unique<TFindCommand>());
-#endif
         list.push_back(std::make_unique<TInfoCommand>());
         list.push_back(std::make_unique<TOpenCommand>());
         return list;
@@ -713,7 +709,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             return ExitOk;
         }
         leading.push_back(args[at]);
-        if (args[at] == "--pack" && at + 1 < args.size()) leading.push_back(args[++at]);
+        // An option that takes a value and was not given one with '=' takes the next argument.
+        const auto option = std::find_if(CommonOptions.begin(), CommonOptions.end(),
+                                         [&](const TOptionKind& o) { return "--" + o.Name == args[at]; });
+        if (option != CommonOptions.end() && option->TakesValue && at + 1 < args.size()) leading.push_back(args[++at]);
         ++at;
     }
     if (at >= args.size()) {
@@ -739,6 +738,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return ExitUsage;
     }
 
+    auto usageError = [&](const EUsage& e) {
+        err << ProgramName << " " << command->Name() << ": " << e.what() << '\n'
+            << "Run '" << ProgramName << " " << command->Name() << " --help' for its usage.\n";
+        return ExitUsage;
+    };
     TArgs parsed;
     try {
         std::vector<TOptionKind> known = command->Options();
@@ -748,9 +752,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         parsed.Options.insert(parsed.Options.end(), rest.Options.begin(), rest.Options.end());
         parsed.Positionals = std::move(rest.Positionals);
     } catch (const EUsage& e) {
-        err << ProgramName << " " << command->Name() << ": " << e.what() << '\n'
-            << "Run '" << ProgramName << " " << command->Name() << " --help' for its usage.\n";
-        return ExitUsage;
+        return usageError(e);
     }
     if (parsed.Has("help")) {
         out << command->Help();
@@ -784,9 +786,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         out << buffer.str();
         return code;
     } catch (const EUsage& e) {
-        err << ProgramName << " " << command->Name() << ": " << e.what() << '\n'
-            << "Run '" << ProgramName << " " << command->Name() << " --help' for its usage.\n";
-        return ExitUsage;
+        return usageError(e);
     } catch (const std::exception& e) {
         err << ProgramName << ": " << e.what() << '\n';
         return ExitNothing;

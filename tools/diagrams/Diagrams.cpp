@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <set>
 
@@ -138,10 +137,8 @@ void Label(QPainter& p, const QString& text, QPointF anchor, QPointF centre, QSi
     const double dx = anchor.x() - centre.x(), dy = anchor.y() - centre.y(), len = std::hypot(dx, dy);
     const double ux = len > 0 ? dx / len : 0, uy = len > 0 ? dy / len : 0;
     const int w = m.horizontalAdvance(text), h = m.height();
-    double x = anchor.x(), y = anchor.y() - h / 2.0;
-    if (ux > 0.35) x = anchor.x();
-    else if (ux < -0.35) x = anchor.x() - w;
-    else x = anchor.x() - w / 2.0;
+    double y = anchor.y() - h / 2.0;
+    double x = ux > 0.35 ? anchor.x() : ux < -0.35 ? anchor.x() - w : anchor.x() - w / 2.0;
     if (uy < -0.75) y = anchor.y() - h;
     else if (uy > 0.75) y = anchor.y();
     x = std::clamp(x, 1.0, static_cast<double>(bounds.width() - w - 1));

@@ -174,7 +174,7 @@ TResolved Resolve(const TSources& src, TDiagnostics& errors) {
             Error(errors, b->At, "name",
                   "basing \"" + b->Name + "\" has the name of a base; the base picture and the diagram would clash");
 
-    // Designators, unique across all families, in natural order.
+    // Designators, unique across all families.
     std::map<std::string, const TTubeRec*> tubeByName;
     for (const TTubeRec& t : src.Tubes) {
         if (t.Designator.empty()) continue;
@@ -187,24 +187,20 @@ TResolved Resolve(const TSources& src, TDiagnostics& errors) {
         if (!t.Basing.empty() && !basingIndex.count(t.Basing))
             Error(errors, t.At, "basing", "unknown basing \"" + t.Basing + "\"");
     }
-    std::vector<const TTubeRec*> tubes;
-    for (const auto& [name, t] : tubeByName)
-        tubes.push_back(t);
     // The pack keeps designators in the order of their stored forms; rows and links follow
     // that order, so the sources are put in it here. A name that cannot be stored sorts
     // last and is reported by the writer.
-    std::map<const TTubeRec*, std::string> stored;
-    for (const TTubeRec* t : tubes) {
+    std::vector<std::pair<std::string, const TTubeRec*>> byStored; // (stored form, tube)
+    for (const auto& [name, t] : tubeByName) {
         try {
-            stored[t] = EncodeDesignator(t->Designator);
+            byStored.emplace_back(EncodeDesignator(name), t);
         } catch (const EDataPackError&) {
-            stored[t] = std::string(1, '\x7f') + t->Designator;
+            byStored.emplace_back(std::string(1, '\x7f') + name, t);
         }
     }
-    std::stable_sort(tubes.begin(), tubes.end(), [&](const TTubeRec* a, const TTubeRec* b) {
-        return TSortedList::Compare(stored[a], stored[b]) < 0;
-    });
-    for (const TTubeRec* t : tubes) {
+    std::stable_sort(byStored.begin(), byStored.end(),
+                     [](const auto& a, const auto& b) { return TSortedList::Compare(a.first, b.first) < 0; });
+    for (const auto& [key, t] : byStored) {
         const auto b = basingIndex.find(t->Basing);
         c.Tubes.push_back({t->Designator, b == basingIndex.end() ? -1 : b->second});
     }

@@ -23,7 +23,8 @@ std::string ReadPbm(const std::filesystem::path& path, datapack::TMonoBitmap& pi
 std::string ParsePbm(const std::string& bytes, datapack::TMonoBitmap& picture);
 
 // The sources cross-checked: every reference resolves, every name is unique. Designators
-// come in natural order, which also becomes the order of their codes; basings likewise.
+// come in the order of their stored forms, which is also the order of their codes;
+// basings in natural order.
 struct TResolved {
     datapack::TPackContent Content;
     std::vector<std::string> BaseNames; // distinct, in the pack's sorted order

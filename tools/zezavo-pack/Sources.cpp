@@ -138,7 +138,6 @@ TCsvTable ReadCsv(const fs::path& path, const std::string& shownName, const std:
         // The line ends in a line feed, so a record either ended with it or goes on (a quoted field).
         inRecord = state.Done.empty();
         takeRecords();
-
     }
     if (!failed) {
         if (csv_fini(&parser, OnField, OnRecordEnd, &state) != 0)

@@ -111,7 +111,7 @@ public:
         // Every packed field of a section comes through here, so the common case is
         // inline: a loaded buffer with eight whole bytes left to load from, 1 to 32 bits
         // (which also keeps the value clear of the buffer's last bit and its refill).
-        if (BitPos < FastLimit && static_cast<uint32_t>(bitCount - 1) < 32u) {
+        if (BitPos < FastLimit && static_cast<uint32_t>(bitCount) - 1u < 32u) {
             value = Peek(Mirror.data(), BitPos, bitCount);
             BitPos += bitCount;
             BitMask = static_cast<uint8_t>(0x80 >> (BitPos & 7));
@@ -139,7 +139,7 @@ public:
         TBitRun& operator=(const TBitRun&) = delete;
 
         int32_t Bits(int32_t bitCount) {
-            if (static_cast<uint32_t>(bitCount - 1) < 32u && Ensure(bitCount)) {
+            if (static_cast<uint32_t>(bitCount) - 1u < 32u && Ensure(bitCount)) {
                 const auto v = static_cast<uint32_t>(Window & Mask(bitCount));
                 Drop(bitCount);
                 return static_cast<int32_t>(v);

@@ -3,6 +3,7 @@
 // 32768th bit has been taken, a short fill keeping the tail of the previous one. The
 // differential checks hold TSubReadStream's fast paths to it.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -53,5 +54,13 @@ private:
     uint8_t Mask = 0x80;
     bool Loaded = false;
 };
+
+// A field of up to 64 bits through any reader with Bits(n): a read keeps only 32 bits,
+// so a wider field is read in two.
+template <typename TReader> uint64_t WideBits(TReader& reader, int width) {
+    const auto low = static_cast<uint32_t>(reader.Bits(std::min(width, 32)));
+    const auto high = static_cast<uint32_t>(reader.Bits(std::max(width - 32, 0)));
+    return low | static_cast<uint64_t>(high) << 32;
+}
 
 } // namespace fuzzref

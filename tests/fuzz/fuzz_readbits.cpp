@@ -46,10 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 case 1: Check(run.FlaggedBits(w, -1) == (ref.Bits(1) ? ref.Bits(w) : -1)); break;
                 default:
                     if (w <= 56 && run.Ahead(ahead)) {
-                        // A literal read keeps 32 bits, so a wider field is read in two.
-                        const auto low = static_cast<uint32_t>(ref.Bits(std::min(w, 32)));
-                        const auto high = static_cast<uint32_t>(ref.Bits(std::max(w - 32, 0)));
-                        Check((ahead & ((uint64_t{1} << w) - 1)) == (low | static_cast<uint64_t>(high) << 32));
+                        Check((ahead & ((uint64_t{1} << w) - 1)) == fuzzref::WideBits(ref, w));
                         run.Skip(w);
                     } else {
                         Check(run.Bits(w) == ref.Bits(w));

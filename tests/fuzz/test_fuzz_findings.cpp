@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <random>
 #include <vector>
@@ -63,13 +62,9 @@ TEST(BitReaderAgreesWithLiteralReader, EveryWidthAcrossRefills) {
                             got.push_back(static_cast<int64_t>(w & ((uint64_t{1} << width) - 1)));
                             bits->Skip(width);
                         } else {
-                            const auto low = static_cast<uint32_t>(bits->Bits(std::min(width, 32)));
-                            const auto high = static_cast<uint32_t>(bits->Bits(std::max(width - 32, 0)));
-                            got.push_back(static_cast<int64_t>(low | static_cast<uint64_t>(high) << 32));
+                            got.push_back(static_cast<int64_t>(fuzzref::WideBits(*bits, width)));
                         }
-                        const auto low = static_cast<uint32_t>(ref.Bits(std::min(width, 32)));
-                        const auto high = static_cast<uint32_t>(ref.Bits(std::max(width - 32, 0)));
-                        want.push_back(static_cast<int64_t>(low | static_cast<uint64_t>(high) << 32));
+                        want.push_back(static_cast<int64_t>(fuzzref::WideBits(ref, width)));
                     }
                 }
             }

@@ -1,6 +1,7 @@
 #include "SynthPack.h"
 
 #include "Loader.h"
+#include "TextFuncs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -92,25 +93,45 @@ std::vector<std::string> MakeDesignators(TRandom& r, int count) {
             AddFamily(r, names, EuBase(r), EuVariants, std::size(EuVariants), 2);
         } else if (kind < 80) {
             // Industrial and special-quality numbers; many end in 00, 10, 20 or 50.
-            const int n = r.Chance(25) ? r.Range(50, 89) * 100 + r.Pick({0, 10, 20, 50}) : r.Range(5500, 8999);
+            int n;
+            if (r.Chance(25)) {
+                const int hundreds = r.Range(50, 89);
+                n = hundreds * 100 + r.Pick({0, 10, 20, 50});
+            } else {
+                n = r.Range(5500, 8999);
+            }
             static const char* const vars[] = {"-A", "W", "WA", "-G", "A", "B"};
             AddFamily(r, names, std::to_string(n), vars, std::size(vars), 2);
         } else if (kind < 88) {
             static const char* const mil[] = {"VT", "CV", "VR", "VU", "VS", "NR", "ATP"};
-            std::string s = r.Pick(mil) + std::to_string(r.Range(1, r.Chance(50) ? 999 : 9999));
+            std::string s = r.Pick(mil);
+            s += std::to_string(r.Range(1, r.Chance(50) ? 999 : 9999));
             static const char* const vars[] = {" (RAF)", " (RAF)", "-A", "A", "B", "-G"};
             AddFamily(r, names, s, vars, std::size(vars), 3);
         } else if (kind < 95) {
-            std::string s = std::to_string(r.Pick({1, 2, 4, 6, 6, 6, 12})) + r.Pick(SovietKinds) +
-                            std::to_string(r.Range(1, 49)) + r.Pick(SovietEnds);
+            std::string s = std::to_string(r.Pick({1, 2, 4, 6, 6, 6, 12}));
+            s += r.Pick(SovietKinds);
+            s += std::to_string(r.Range(1, 49));
+            s += r.Pick(SovietEnds);
             AddFamily(r, names, s, SovietVariants, std::size(SovietVariants), 2);
         } else {
             // Transmitting and special types: "4-400A", "QQE03/12", "2C39A", "813".
             std::string s;
             switch (r.Below(4)) {
-            case 0: s = std::to_string(r.Range(2, 5)) + "-" + std::to_string(r.Range(1, 10) * 50) + r.Pick({"A", "B", "Z", "F"}); break;
-            case 1: s = "QQE" + std::to_string(r.Range(2, 6)) + "/" + std::to_string(r.Range(5, 40)); break;
-            case 2: s = std::to_string(r.Range(1, 9)) + Letters(r, "CDEX", 1) + std::to_string(r.Range(10, 99)) + "A"; break;
+            case 0:
+                s = std::to_string(r.Range(2, 5)) + "-";
+                s += std::to_string(r.Range(1, 10) * 50);
+                s += r.Pick({"A", "B", "Z", "F"});
+                break;
+            case 1:
+                s = "QQE" + std::to_string(r.Range(2, 6)) + "/";
+                s += std::to_string(r.Range(5, 40));
+                break;
+            case 2:
+                s = std::to_string(r.Range(1, 9));
+                s += Letters(r, "CDEX", 1);
+                s += std::to_string(r.Range(10, 99)) + "A";
+                break;
             default: s = std::to_string(r.Range(100, 999)); break;
             }
             static const char* const vars[] = {"-A", "A", " (RAF)", "-G"};
@@ -243,10 +264,22 @@ std::vector<std::string> RatingCells(TRandom& r) {
     std::vector<std::string> c(12);
     static const char* const vh[] = {"6.3", "6.3", "6.3", "12.6", "6.3/12.6", "5", "2.5", "4", "1.4", "20", "25", "35", "50", "13", "7.5"};
     c[0] = WithUnit(r, r.Pick(vh), "V");
-    c[1] = r.Chance(80) ? WithUnit(r, Number(r, 5, 500, 2), "A") : Number(r, 15, 60, 2) + "/" + Number(r, 8, 30, 2);
+    if (r.Chance(80)) {
+        c[1] = WithUnit(r, Number(r, 5, 500, 2), "A");
+    } else {
+        c[1] = Number(r, 15, 60, 2) + "/";
+        c[1] += Number(r, 8, 30, 2);
+    }
     c[2] = WithUnit(r, std::to_string(r.Range(5, 120) * 10), "V");
     if (r.Chance(60)) c[3] = std::to_string(r.Range(5, 60) * 10);
-    if (r.Chance(70)) c[4] = r.Chance(85) ? std::to_string(r.Range(5, 45) * 10) : "+" + std::to_string(r.Range(10, 30) * 10) + "/-" + std::to_string(r.Range(5, 20) * 10);
+    if (r.Chance(70)) {
+        if (r.Chance(85)) {
+            c[4] = std::to_string(r.Range(5, 45) * 10);
+        } else {
+            c[4] = "+" + std::to_string(r.Range(10, 30) * 10) + "/-";
+            c[4] += std::to_string(r.Range(5, 20) * 10);
+        }
+    }
     c[5] = WithUnit(r, Number(r, 5, 2000, 1), "W");
     if (r.Chance(55)) c[6] = Number(r, 2, 800, 1);
     if (r.Chance(65)) c[7] = std::to_string(r.Range(2, 400));
@@ -306,13 +339,6 @@ const char* const Details[] = {"separate cathodes", "common cathode", "suppresso
 
 // ---------------------------------------------------------------------------
 
-std::string SearchKeyOf(const std::string& d) {
-    std::string k;
-    for (char ch : d)
-        if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) k += ch;
-        else if (ch >= 'a' && ch <= 'z') k += static_cast<char>(ch - 32);
-    return k;
-}
 
 } // namespace
 
@@ -327,8 +353,8 @@ TPackContent SynthContent(unsigned seed, const TSynthScale& scale) {
     const int baseCount = std::min<int>(scale.BaseNames, static_cast<int>(std::size(BaseNameList)));
     std::set<std::string> basingNames;
     while (static_cast<int>(basingNames.size()) < scale.Basings) {
-        std::string n = std::to_string(r.Pick({3, 4, 5, 6, 7, 7, 8, 8, 8, 9, 9, 9, 10, 12})) +
-                        Letters(r, "ABCDEFGHJKLMNPQRSTUVWXYZ", r.Range(1, 2));
+        std::string n = std::to_string(r.Pick({3, 4, 5, 6, 7, 7, 8, 8, 8, 9, 9, 9, 10, 12}));
+        n += Letters(r, "ABCDEFGHJKLMNPQRSTUVWXYZ", r.Range(1, 2));
         if (r.Chance(8)) n += "-" + std::to_string(r.Range(1, 3));
         basingNames.insert(n);
     }
@@ -381,7 +407,8 @@ TPackContent SynthContent(unsigned seed, const TSynthScale& scale) {
     for (int s = 0; s < scale.Sites; ++s) {
         char num[16];
         std::snprintf(num, sizeof num, "%02d", s + 1);
-        const std::string name = std::string(r.Pick(siteWords)) + " " + r.Pick(siteWords) + " Library " + num;
+        std::string name = std::string(r.Pick(siteWords)) + " ";
+        name += std::string(r.Pick(siteWords)) + " Library " + num;
         c.Sites.push_back({name, "https://www.site" + std::string(num) + ".example/"});
     }
     static const char* const formats[] = {"PDF", "PDF", "PDF", "PDF", "GIF", "JPG", "DjVu", "HTML", "TIF"};
@@ -394,10 +421,11 @@ TPackContent SynthContent(unsigned seed, const TSynthScale& scale) {
         const std::string format = r.Pick(formats);
         std::string ext = format == "HTML" ? ".html" : "." + format;
         std::transform(ext.begin(), ext.end(), ext.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
-        const std::string key = SearchKeyOf(d);
-        const std::string url = c.Sites[static_cast<std::size_t>(site)].Url + dirs[site % std::size(dirs)] +
-                                key.substr(0, 1) + "/" + key + "-" + r.Pick(makers) + std::to_string(r.Range(25, 85)) +
-                                std::to_string(r.Range(1, 99)) + ext;
+        const std::string key = SearchKey(d);
+        std::string url = c.Sites[static_cast<std::size_t>(site)].Url + dirs[site % std::size(dirs)] +
+                          key.substr(0, 1) + "/" + key + "-" + r.Pick(makers);
+        url += std::to_string(r.Range(25, 85));
+        url += std::to_string(r.Range(1, 99)) + ext;
         c.Sheets.push_back({d, site, format, url});
     }
 
@@ -411,7 +439,10 @@ TPackContent SynthContent(unsigned seed, const TSynthScale& scale) {
     }
     for (int extra = 0; static_cast<int>(c.Bitmaps.size()) < scale.Bitmaps; ++extra) {
         const std::string name = "Extra diagram " + std::to_string(extra + 1);
-        c.Bitmaps.push_back({name, Diagram(r, name, r.Range(4, 12), r.Range(90, 160), r.Range(80, 150))});
+        const int pins = r.Range(4, 12);
+        const int w = r.Range(90, 160);
+        const int h = r.Range(80, 150);
+        c.Bitmaps.push_back({name, Diagram(r, name, pins, w, h)});
     }
     return c;
 }

@@ -10,4 +10,4 @@ add_library(shelldialogs STATIC
     ${CMAKE_CURRENT_LIST_DIR}/DialogParts.cpp ${CMAKE_CURRENT_LIST_DIR}/DialogParts.h)
 target_include_directories(shelldialogs PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(shelldialogs PRIVATE ZEZAVO_MAKER_URL="${ZEZAVO_MAKER_URL}")
-target_link_libraries(shelldialogs PUBLIC datapack zezavo_ui Qt6::Widgets PRIVATE helpfiles zezavo_common)
+target_link_libraries(shelldialogs PUBLIC datapack zezavo_ui Qt6::Widgets PRIVATE query helpfiles zezavo_common)

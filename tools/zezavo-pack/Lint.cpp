@@ -1,5 +1,6 @@
 #include "Lint.h"
 
+#include "Aliases.h"
 #include "Builder.h"
 
 #include <algorithm>
@@ -77,6 +78,7 @@ public:
 
 private:
     const TSources& Src;
+    TAliasTable Aliases;
     TDiagnostics Warnings;
     std::map<std::string, std::string> FamilyOf;                     // designator -> family
     std::map<std::string, std::vector<const TValueRec*>> RatingsOf;  // designator -> rows in file order
@@ -86,10 +88,18 @@ private:
     }
 
     void Index() {
+        TDiagnostics ignored; // the builder's errors, reported by Resolve
+        Aliases = ResolveAliases(Src, ignored);
         for (const TTubeRec& t : Src.Tubes)
             FamilyOf.emplace(t.Designator, t.Family);
+        for (const auto& [alias, line] : Aliases.AliasOf)
+            FamilyOf.emplace(alias, line->Family);
         for (const TValueRec& r : Src.Ratings)
             RatingsOf[r.Designator].push_back(&r);
+        // An alias is checked with the rows it takes from its tube.
+        for (const auto& [alias, tube] : Aliases.TubeOf)
+            if (const auto rows = RatingsOf.find(tube->Designator); rows != RatingsOf.end())
+                RatingsOf[alias] = rows->second;
     }
 
     // Largest value of a ratings column over all rows of a tube; false when none gives it.
@@ -120,6 +130,8 @@ private:
     void CheckTubes() {
         for (const TTubeRec& t : Src.Tubes)
             if (t.Source.empty()) Warn(t.At, "source", "no source: say which published data the row follows");
+        for (const TAliasRec& a : Src.Aliases)
+            if (a.Source.empty()) Warn(a.At, "source", "no source: say who names the tube so");
     }
 
     void CheckBasings() {
@@ -203,6 +215,10 @@ private:
                 ownerB->second != s.Family)
                 Warn(s.At, "a", "the pair belongs in the folder of " + s.A + "'s family \"" + ownerA->second + "\"" +
                                     (ownerB->second != ownerA->second ? " or of " + s.B + "'s \"" + ownerB->second + "\"" : ""));
+            if (const auto alias = Aliases.AliasOf.find(s.A); alias != Aliases.AliasOf.end() && alias->second->SameAs == s.B)
+                AliasPairWarning(s, *alias->second);
+            else if (const auto other = Aliases.AliasOf.find(s.B); other != Aliases.AliasOf.end() && other->second->SameAs == s.A)
+                AliasPairWarning(s, *other->second);
             if (s.Category > 1) continue;
             // Tubes with a series/parallel heater list both voltages; one in common is enough.
             const auto a = HeaterVolts(s.A), b = HeaterVolts(s.B);
@@ -212,6 +228,11 @@ private:
                      "category " + std::to_string(s.Category) + " but the heater voltages differ: " + s.A + " " +
                          List(a) + ", " + s.B + " " + List(b) + " (category 3?)");
         }
+    }
+
+    void AliasPairWarning(const TSubstituteRec& s, const TAliasRec& line) {
+        Warn(s.At, "a", "the alias line at " + line.At.File + ":" + std::to_string(line.At.Line) + " already makes " +
+                            s.A + " / " + s.B + " a pair of category 0: remove this row");
     }
 
     void CheckSheets() {

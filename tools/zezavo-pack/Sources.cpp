@@ -185,6 +185,10 @@ const std::vector<std::string>& DataSheetsHeader() {
     static const auto h = Pack({"designator", "site", "format", "url"});
     return h;
 }
+const std::vector<std::string>& AliasesHeader() {
+    static const auto h = Pack({"designator", "same_as", "source"});
+    return h;
+}
 
 // ---------------------------------------------------------------------------
 // Dates and order
@@ -359,6 +363,10 @@ TSources ReadSources(const fs::path& dataDir, TDiagnostics& errors) {
         const TCsvTable tubes = read("tubes.csv", TubesHeader());
         for (const auto& row : tubes.Rows)
             src.Tubes.push_back({row.At, family, r.Text(tubes, row, 0, true), r.Text(tubes, row, 1), r.Text(tubes, row, 2)});
+        const TCsvTable aliases = read("aliases.csv", AliasesHeader());
+        for (const auto& row : aliases.Rows)
+            src.Aliases.push_back(
+                {row.At, family, r.Text(aliases, row, 0, true), r.Text(aliases, row, 1, true), r.Text(aliases, row, 2)});
         const TCsvTable subs = read("substitutes.csv", SubstitutesHeader());
         for (const auto& row : subs.Rows) {
             TSubstituteRec s{row.At, family, r.Text(subs, row, 0, true), r.Text(subs, row, 1, true), r.Text(subs, row, 3), 0};

@@ -55,6 +55,7 @@ const std::vector<std::string>& SubstitutesHeader();
 const std::vector<std::string>& RatingsHeader();
 const std::vector<std::string>& ShortDataHeader();
 const std::vector<std::string>& DataSheetsHeader();
+const std::vector<std::string>& AliasesHeader();
 
 // ---------------------------------------------------------------------------
 // Records, checked one by one (characters, lengths, numbers) but not yet against each other.
@@ -78,6 +79,12 @@ struct TValueRec {
     std::string Family, Designator;
     std::vector<std::string> Cells; // one per pack column (the header without "designator")
 };
+// A name that stands for a tube defined in some tubes.csv (`6C33C-B` for `6S33S-V`): it takes
+// that tube's basing, ratings and short data rows.
+struct TAliasRec {
+    TWhere At;
+    std::string Family, Designator, SameAs, Source;
+};
 struct TSiteRec {
     TWhere At;
     std::string Name, Url;
@@ -96,6 +103,7 @@ struct TSources {
     std::vector<TSiteRec> Sites;
     std::vector<TBasingRec> Basings;
     std::vector<TTubeRec> Tubes;
+    std::vector<TAliasRec> Aliases;
     std::vector<TSubstituteRec> Substitutes;
     std::vector<TValueRec> Ratings, ShortData;
     std::vector<TSheetRec> Sheets;

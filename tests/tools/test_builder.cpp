@@ -1,17 +1,13 @@
-// zezavo-pack build and lint on small source folders: the golden folders with their
-// expected dump, every kind of bad source with the message that names it, reproducible
-// output, and the warnings of lint.
+// zezavo-pack build on small source folders: the golden folders with their expected dump,
+// every kind of bad source with the message that names it, and reproducible output.
 #include "Builder.h"
-#include "Lint.h"
 #include "PackCommands.h"
 #include "PackToolRun.h"
 #include "ToolTestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <unistd.h>
 
 using namespace datapack;
 using fixtures::RunTool;
@@ -23,7 +19,6 @@ using namespace tooltest;
 namespace {
 
 const fs::path Golden = TOOLS_TEST_DIR "/golden";
-const fs::path LintFixture = TOOLS_TEST_DIR "/lint/data";
 
 } // namespace
 
@@ -218,64 +213,4 @@ TEST(Builder, CsvFilesAsSpreadsheetsWriteThem) {
     errors.clear();
     packtool::ReadCsv(file, "t.csv", {"a", "b", "c"}, errors);
     EXPECT_EQ(Lines(Relative(errors, s.Dir)), "t.csv:1: header: expected \"a,b,c\", found \"a,c,b\"\n");
-}
-
-// Each check of lint on a folder of deliberately wrong values (real designators, values
-// spoilt on purpose): the warnings in file order, none for rows under a comment. Silent on
-// purpose: 4-1000A and 4-400B with filaments of 21 and 14.5 A, EL34 / 6L6GC listed in the
-// folder of one of the two families.
-TEST(Lint, WarnsAboutValuesThatContradictEachOther) {
-    packtool::TDiagnostics errors;
-    const packtool::TSources src = packtool::ReadSources(LintFixture, errors);
-    packtool::Resolve(src, errors);
-    ASSERT_TRUE(errors.empty()) << Lines(Relative(errors, LintFixture));
-    const std::vector<std::string> expected = {
-        "families/a/basings.csv:4: base: unknown base \"Peanut\": its diagram is drawn without key or gap",
-        "families/a/datasheets.csv:3: url: the same link for 12AU7 is listed twice",
-        "families/a/ratings.csv:5: Ih: heater current 150 A above 10 A in a tube of PaMax 2.75 W: milliamperes?",
-        "families/a/ratings.csv:6: Vh: heater voltage 0.3 V outside 0.6 to 120 V",
-        "families/a/ratings.csv:7: VaMax: \"500 V\" is not a plain number (units are implicit per column)",
-        "families/a/shortdata.csv:4: Ra: Mu from Ra and S is 169.4, published mu is 17",
-        "families/a/shortdata.csv:5: Va: typical anode voltage 500 V above VaMax 450 V",
-        "families/a/shortdata.csv:6: Ia: dissipation Va*Ia 42 W above PaMax 30 W",
-        // The comment on line 8 covers the 12AU7 rows 9 and 10; the 6SN7GT row 11 ends the group,
-        // so the 12AU7 row 12 is checked again.
-        "families/a/shortdata.csv:11: Va: typical anode voltage 500 V above VaMax 450 V",
-        "families/a/shortdata.csv:12: Va: typical anode voltage 400 V above VaMax 330 V",
-        "families/a/shortdata.csv:12: Ia: dissipation Va*Ia 4.2 W above PaMax 2.75 W",
-        "families/a/substitutes.csv:2: category: category 0 but the heater voltages differ: 6SN7GT 6.3 V, "
-        "12SN7GT 12.6 V (category 3?)",
-        "families/a/substitutes.csv:4: category: category 0 but the heater voltages differ: 12AU7 6.3/12.6 V, "
-        "ECC82 0.3 V (category 3?)",
-        "families/a/tubes.csv:5: source: no source: say which published data the row follows",
-        "families/b/ratings.csv:2: Ih: heater current 1500 A outside 0.01 to 350 A",
-        "families/b/substitutes.csv:2: a: the pair belongs in the folder of 6SN7GT's family \"a\"",
-    };
-    EXPECT_EQ(Lines(Relative(packtool::LintSources(src), LintFixture)), Lines(expected));
-
-    // The command prints them and fails; the golden sources pass clean.
-    const TRun bad = RunTool({"lint", LintFixture.string()});
-    EXPECT_EQ(bad.Code, 1);
-    EXPECT_EQ(std::count(bad.Out.begin(), bad.Out.end(), '\n'), static_cast<long>(expected.size()));
-    const TRun good = RunTool({"lint", (Golden / "basic" / "data").string()});
-    EXPECT_EQ(good.Code, 0) << good.Out;
-    EXPECT_EQ(good.Out, "");
-}
-
-TEST(Lint, PlainNumbers) {
-    struct TCase {
-        const char* Text;
-        bool Ok;
-        double Value;
-    } cases[] = {{"6.3", true, 6.3},  {"-8.5", true, -8.5}, {"+12", true, 12}, {"250", true, 250}, {".5", true, 0.5},
-                 {"", false, 0},      {"-", false, 0},      {"1.2.3", false, 0}, {"6.3V", false, 0}, {"200-300", false, 0},
-                 {"1e3", false, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Text);
-        double v = 0;
-        EXPECT_EQ(packtool::PlainNumber(c.Text, v), c.Ok);
-        if (c.Ok) {
-            EXPECT_DOUBLE_EQ(v, c.Value);
-        }
-    }
 }

@@ -17,6 +17,9 @@ constexpr double HeaterVoltsMin = 0.6, HeaterVoltsMax = 120;
 // written in the amperes column.
 constexpr double HeaterAmpsMin = 0.01, HeaterAmpsMax = 350;
 constexpr double HeaterAmpsReceiving = 10, HeaterAmpsPowerPa = 100;
+// Heaters of a substitute pair that differ by more than this part in voltage or current
+// are not "identical or close".
+constexpr double HeaterTolerance = 0.05;
 
 // Every warning about the sources, in file order; a row under a comment (see TWhere) is taken
 // as explained and raises none.

@@ -106,6 +106,7 @@ TEST(Builder, BadSourcesNameFileLineAndField) {
     };
     const std::string tooWide = "P1\n121 1\n" + std::string(121, '0') + "\n";
     const std::string longText(256, 'x');
+    const std::string NotPlain = " (units are implicit per column; no ranges, exponents or decimal commas)";
     struct TCase {
         const char* What;
         TChange Change;
@@ -146,6 +147,22 @@ TEST(Builder, BadSourcesNameFileLineAndField) {
         {"picture that names nothing", picture("9AX.pbm", "P1\n1 1\n1\n"),
          "pictures/9AX.pbm: picture names no base and no basing"},
         {"picture that is no PBM", picture("9A.pbm", "GIF89a"), "pictures/9A.pbm: not a PBM picture (P1 or P4)"},
+        {"a word for a number", append("ratings.csv", "ECC83,six,0.3,,,,,,,,,,"),
+         "families/audio/ratings.csv:5: Vh: \"six\" is not a plain number" + NotPlain},
+        {"a number with its unit", append("ratings.csv", "ECC83,12.6 V,0.15,,,,,,,,,,"),
+         "families/audio/ratings.csv:5: Vh: \"12.6 V\" is not a plain number" + NotPlain},
+        {"a decimal comma", append("ratings.csv", "ECC83,6.3,\"0,3\",,,,,,,,,,"),
+         "families/audio/ratings.csv:5: Ih: \"0,3\" is not a plain number" + NotPlain},
+        {"a range", append("ratings.csv", "ECC83,6.3-12.6,0.3,,,,,,,,,,"),
+         "families/audio/ratings.csv:5: Vh: \"6.3-12.6\" is not a plain number" + NotPlain},
+        {"an exponent", append("shortdata.csv", "ECC83,A1,250,,-2,1.2,,8e4,1.6,,,,,,,,,"),
+         "families/audio/shortdata.csv:4: Ra: \"8e4\" is not a plain number" + NotPlain},
+        {"two basings with one picture file",
+         append("basings.csv", "7Q/1,Octal,Pentode,,,,,,,,,,,,,,\n7Q_1,Octal,Pentode,,,,,,,,,,,,,,"),
+         "families/audio/basings.csv:5: name: \"7Q_1\" and \"7Q/1\" at families/audio/basings.csv:4 have the same "
+         "picture file 7Q_1.pbm; rename one\n"
+         "pictures/7Q_1.pbm: missing picture of basing \"7Q/1\" (no folder of generated pictures given)\n"
+         "pictures/7Q_1.pbm: missing picture of basing \"7Q_1\" (no folder of generated pictures given)"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -155,6 +172,22 @@ TEST(Builder, BadSourcesNameFileLineAndField) {
         EXPECT_FALSE(packtool::BuildPack(s.Dir, "", errors));
         EXPECT_EQ(Lines(Relative(errors, s.Dir)), c.Expected + "\n");
     }
+}
+
+// A folder without families/ or without a single designator gives no pack: an empty pack
+// loads, but nothing can be looked up in it.
+TEST(Builder, NoPackWithoutDesignators) {
+    TScratch s;
+    WriteText(s.Dir / "meta.csv", ReadText(Golden / "basic" / "data" / "meta.csv"));
+    packtool::TDiagnostics errors;
+    EXPECT_FALSE(packtool::BuildPack(s.Dir, "", errors));
+    EXPECT_EQ(Lines(Relative(errors, s.Dir)), "families: missing: the tubes are listed in families/<family>/tubes.csv\n");
+
+    fs::create_directories(s.Dir / "families" / "audio");
+    WriteText(s.Dir / "families" / "audio" / "tubes.csv", "designator,basing,source\n# none yet\n");
+    errors.clear();
+    EXPECT_FALSE(packtool::BuildPack(s.Dir, "", errors));
+    EXPECT_EQ(Lines(Relative(errors, s.Dir)), "families: no designators: no family has rows in its tubes.csv\n");
 }
 
 // The command prints every error and writes no pack when there is one.

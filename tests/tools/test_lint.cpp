@@ -42,7 +42,6 @@ TEST(Lint, WarnsAboutValuesThatContradictEachOther) {
         "families/a/datasheets.csv:3: url: the same link for 12AU7 is listed twice",
         "families/a/ratings.csv:5: Ih: heater current 150 A above 10 A in a tube of PaMax 2.75 W: milliamperes?",
         "families/a/ratings.csv:6: Vh: heater voltage 0.3 V outside 0.6 to 120 V",
-        "families/a/ratings.csv:7: VaMax: \"500 V\" is not a plain number (units are implicit per column)",
         "families/a/shortdata.csv:4: Ra: Mu from Ra and S is 169.4, published mu is 17",
         "families/a/shortdata.csv:5: Va: typical anode voltage 500 V above VaMax 450 V",
         "families/a/shortdata.csv:6: Ia: dissipation Va*Ia 42 W above PaMax 30 W",
@@ -77,7 +76,8 @@ TEST(Lint, PlainNumbers) {
         double Value;
     } cases[] = {{"6.3", true, 6.3},  {"-8.5", true, -8.5}, {"+12", true, 12}, {"250", true, 250}, {".5", true, 0.5},
                  {"", false, 0},      {"-", false, 0},      {"1.2.3", false, 0}, {"6.3V", false, 0}, {"200-300", false, 0},
-                 {"1e3", false, 0}};
+                 {"1e3", false, 0},
+                 {"12,6", false, 0},  {"six", false, 0},    {"6.3-12.6", false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
         double v = 0;

@@ -170,6 +170,18 @@ TResolved Resolve(const TSources& src, TDiagnostics& errors) {
                           Place(it->second.second));
         }
     out.BaseNames = baseList.Items();
+    // Every base and basing is drawn into a file named after it; two names that give one
+    // file name would share one picture.
+    std::map<std::string, std::pair<std::string, const TBasingRec*>> pictureOwner; // file -> (name, where)
+    for (const TBasingRec* b : basings)
+        for (const std::string* name : {&b->Name, &b->Base}) {
+            if (name->empty()) continue;
+            const auto [it, fresh] = pictureOwner.emplace(PictureFileName(*name), std::make_pair(*name, b));
+            if (!fresh && it->second.first != *name)
+                Error(errors, b->At, name == &b->Name ? "name" : "base",
+                      "\"" + *name + "\" and \"" + it->second.first + "\" at " + Place(it->second.second->At) +
+                          " have the same picture file " + it->first + "; rename one");
+        }
     for (const TBasingRec* b : basings)
         if (baseByUpper.count(Upper(b->Name)))
             Error(errors, b->At, "name",

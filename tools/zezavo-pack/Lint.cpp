@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -118,15 +117,6 @@ private:
         return found;
     }
 
-    void CheckNumbers(const TValueRec& r, const std::vector<std::string>& columns) {
-        for (std::size_t c = 0; c < columns.size() && c < r.Cells.size(); ++c) {
-            if (columns[c] == "Notes" || columns[c] == "Class" || r.Cells[c].empty()) continue;
-            double v = 0;
-            if (!PlainNumber(r.Cells[c], v))
-                Warn(r.At, columns[c], "\"" + r.Cells[c] + "\" is not a plain number (units are implicit per column)");
-        }
-    }
-
     void CheckTubes() {
         for (const TTubeRec& t : Src.Tubes)
             if (t.Source.empty()) Warn(t.At, "source", "no source: say which published data the row follows");
@@ -164,7 +154,6 @@ private:
     void CheckRatings() {
         const std::size_t vh = Column(Src.RatingColumns, "Vh"), ih = Column(Src.RatingColumns, "Ih");
         for (const TValueRec& r : Src.Ratings) {
-            CheckNumbers(r, Src.RatingColumns);
             double v = 0;
             if (PlainNumber(r.Cells[vh], v) && (v < HeaterVoltsMin || v > HeaterVoltsMax))
                 Warn(r.At, "Vh", "heater voltage " + r.Cells[vh] + " V outside " + Num(HeaterVoltsMin) + " to " +
@@ -186,7 +175,6 @@ private:
         const std::size_t cls = Column(cols, "Class"), va = Column(cols, "Va"), ia = Column(cols, "Ia"),
                           ra = Column(cols, "Ra"), s = Column(cols, "S"), notes = Column(cols, "Notes");
         for (const TValueRec& r : Src.ShortData) {
-            CheckNumbers(r, cols);
             double mu = 0, raV = 0, sV = 0;
             if (PublishedMu(r.Cells[notes], mu) && PlainNumber(r.Cells[ra], raV) && PlainNumber(r.Cells[s], sV)) {
                 const double derived = sV * raV / 1000;
@@ -298,23 +286,6 @@ private:
 };
 
 } // namespace
-
-bool PlainNumber(const std::string& t, double& value) {
-    std::size_t i = 0;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-    std::size_t digits = 0, point = 0;
-    for (; i < t.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(t[i])))
-            ++digits;
-        else if (t[i] == '.' && point == 0)
-            ++point;
-        else
-            return false;
-    }
-    if (digits == 0) return false;
-    const char* first = t.data() + (t[0] == '+' ? 1 : 0);
-    return std::from_chars(first, t.data() + t.size(), value).ec == std::errc();
-}
 
 TDiagnostics LintSources(const TSources& src) { return TLinter(src).Run(); }
 

@@ -25,10 +25,6 @@ constexpr double HeaterTolerance = 0.05;
 // as explained and raises none.
 TDiagnostics LintSources(const TSources& src);
 
-// A plain decimal number as the sources write them ("6.3", "-8.5", "250"); false for
-// anything else, units and ranges included.
-bool PlainNumber(const std::string& text, double& value);
-
 // The command: errors of the sources and unexplained warnings, one per line.
 // Returns 0 when there are none, 1 otherwise.
 int Lint(const std::filesystem::path& dataDir, std::ostream& out);

@@ -116,6 +116,10 @@ TSources ReadSources(const std::filesystem::path& dataDir, TDiagnostics& errors)
 // "2026-12-15T00:00:00" (or a bare date) as days from 1899-12-30 with the time as fraction.
 bool ParseDateTime(const std::string& text, double& days);
 
+// A plain decimal number as the sources write them ("6.3", "-8.5", "250"); false for
+// anything else: units, ranges, exponents and decimal commas included.
+bool PlainNumber(const std::string& text, double& value);
+
 // Natural order of designators: letters compared without case, digit runs by value,
 // so 6AU6 < 6SN7 < 12AX7 < 807. A text always sorts before its own extensions.
 bool NaturalLess(const std::string& a, const std::string& b);

@@ -3,6 +3,7 @@
 #include "Builder.h"
 #include "JsonWriter.h"
 #include "Lint.h"
+#include "Models.h"
 #include "TextFuncs.h"
 
 #include <cstdio>
@@ -267,7 +268,8 @@ const char* const Usage =
     "usage: zezavo-pack verify PACK\n"
     "       zezavo-pack dump PACK [--bitmaps DIR]\n"
     "       zezavo-pack build DATA_DIR -o PACK [--pictures DIR]\n"
-    "       zezavo-pack lint DATA_DIR\n";
+    "       zezavo-pack lint DATA_DIR\n"
+    "       zezavo-pack models DATA_DIR -o FILE\n";
 
 // `build`: every problem of the sources on `err`, the pack written only when there is none.
 int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -320,6 +322,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
         if (command == "build") return Build(args, out, err);
         if (command == "lint" && args.size() == 2) return Lint(args[1], out);
+        if (command == "models") return BuildModels(args, out, err);
         err << Usage;
         return 2;
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "OperatingPoint.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace tubemodel {
@@ -47,6 +48,26 @@ std::string CheckStage(const TTubeModel& m, const TStageSpec& s) {
 }
 
 } // namespace
+
+std::optional<double> ParseValue(std::string_view t) {
+    while (!t.empty() && t.front() == ' ')
+        t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ')
+        t.remove_suffix(1);
+    double scale = 1;
+    if (!t.empty() && (t.back() == 'k' || t.back() == 'K' || t.back() == 'M')) {
+        scale = t.back() == 'M' ? 1e6 : 1e3;
+        t.remove_suffix(1);
+    }
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    double v = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    // from_chars would also take "inf", "nan" and exponents; a typed value is digits and a point.
+    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() ||
+        t.find_first_not_of("-0123456789.") != std::string_view::npos)
+        return std::nullopt;
+    return v * scale;
+}
 
 double LoadLineCurrent(const TStageSpec& stage, double va) {
     const double r = stage.Load + stage.Rk.value_or(0);

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tubemodel {
 
@@ -45,5 +46,9 @@ TOperatingResult SolveOperatingPoint(const TTubeModel& model, const TStageSpec& 
 // The anode current that the load line allows at anode voltage `va` (A): from (Supply, 0)
 // to (0, Supply / (Load + Rk)), the cathode resistor counted as part of the load.
 double LoadLineCurrent(const TStageSpec& stage, double va);
+
+// A value as the user types it: a plain number with an optional multiplier k (10^3) or M
+// (10^6), blanks around it allowed ("100k", "1.5k", "-1.5", "2.2M"); nothing for anything else.
+std::optional<double> ParseValue(std::string_view text);
 
 } // namespace tubemodel

@@ -49,7 +49,7 @@ std::vector<TCurve> CurveFamily(const TTubeModel& m, const TFamilySpec& spec) {
 
 double DefaultGridStep(const TTubeModel& m, double vaMax, double vg2) {
     const double cutOff = (m.Kind == EModelKind::Pentode ? vg2 : vaMax) / m.P.Mu;
-    const double raw = cutOff / 10;
+    const double raw = cutOff / 8;
     if (!(raw > 0) || !std::isfinite(raw)) return 1;
     // The nearest of 1, 2 and 5 times a power of ten, on a logarithmic scale.
     const double decade = std::pow(10, std::floor(std::log10(raw)));

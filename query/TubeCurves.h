@@ -40,7 +40,7 @@ inline constexpr int MaxCurves = 40;
 // below 1 % of the 0 V curve's there. Empty for a spec without a positive VaMax, step or points.
 std::vector<TCurve> CurveFamily(const TTubeModel& model, const TFamilySpec& spec);
 
-// A grid step of 1, 2 or 5 times a power of ten that shows about ten curves between 0 V and
+// A grid step of 1, 2 or 5 times a power of ten that shows about eight curves between 0 V and
 // the cut-off at `vaMax` (a pentode's cut-off follows its screen voltage instead).
 double DefaultGridStep(const TTubeModel& model, double vaMax, double vg2);
 

@@ -186,6 +186,21 @@ TEST(OperatingPoint, UnusableInputAndNoCrossingAreStatedNotSolved) {
     EXPECT_EQ(grounded.Point->Vg, 0);
 }
 
+TEST(OperatingPoint, ValuesAsTheUserTypesThem) {
+    struct TCase {
+        const char* Text;
+        std::optional<double> Value;
+    };
+    const TCase cases[] = {{"300", 300},   {" 100k ", 100e3}, {"1.5k", 1500},         {"2.2M", 2.2e6},
+                           {"-1.5", -1.5}, {"+250", 250},     {"0", 0},               {"", std::nullopt},
+                           {"k", std::nullopt}, {"1,5", std::nullopt}, {"1e3", std::nullopt}, {"inf", std::nullopt},
+                           {"nan", std::nullopt}, {"100 k", std::nullopt}, {"12V", std::nullopt}, {"1.2.3", std::nullopt}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(ParseValue(c.Text), c.Value);
+    }
+}
+
 TEST(Curves, FamilyAndDissipationLimit) {
     const auto family = CurveFamily(T12AX7, {300, 0.5, 12, 200, 0});
     ASSERT_EQ(family.size(), 12u);
@@ -215,7 +230,7 @@ TEST(Curves, FamilyAndDissipationLimit) {
         const TTubeModel& Model;
         double VaMax, Vg2, Step;
     };
-    for (const TStep& s : {TStep{T12AX7, 300, 0, 0.2}, TStep{T300B, 450, 0, 10}, TStep{TEL34, 800, 250, 2},
+    for (const TStep& s : {TStep{T12AX7, 300, 0, 0.5}, TStep{T300B, 450, 0, 20}, TStep{TEL34, 800, 250, 2},
                            TStep{T12AU7, 330, 0, 2}}) {
         SCOPED_TRACE(s.Model.Designator);
         EXPECT_DOUBLE_EQ(DefaultGridStep(s.Model, s.VaMax, s.Vg2), s.Step);
@@ -304,7 +319,7 @@ TEST(Curves, ModelAndRatingsOfADatabaseTube) {
     ASSERT_TRUE(v.Choice.Model);
     EXPECT_EQ(v.PaMax.Tube, "12AX7");
     EXPECT_EQ(v.Spec.VaMax, 300);
-    EXPECT_DOUBLE_EQ(v.Spec.VgStep, 0.2);
+    EXPECT_DOUBLE_EQ(v.Spec.VgStep, 0.5);
     EXPECT_FALSE(v.Curves.empty());
     ASSERT_FALSE(v.PaMaxLine.empty());
     EXPECT_NEAR(v.PaMaxLine.back().Va * v.PaMaxLine.back().IaMilliamps, 1000, 1e-9);

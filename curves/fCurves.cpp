@@ -1,7 +1,6 @@
 #include "fCurves.h"
 
 #include "CurvesChart.h"
-#include "EmbeddedModels.h"
 #include "Loader.h"
 #include "OperatingPoint.h"
 #include "UiSeam.h"
@@ -23,14 +22,6 @@
 #include <algorithm>
 
 using namespace tubemodel;
-
-const TModelSet& CarriedModels() {
-    static const TModelSet models = [] {
-        const auto bytes = EmbeddedModels();
-        return ParseModels(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    }();
-    return models;
-}
 
 namespace {
 

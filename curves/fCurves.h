@@ -20,9 +20,6 @@ class QRadioButton;
 class QStackedWidget;
 class TCurvesChart;
 
-// The models the program carries (data/models.csv as the build wrote it), read once.
-const tubemodel::TModelSet& CarriedModels();
-
 class TfrmCurves final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmCurves)

@@ -1,5 +1,6 @@
 #include "fZezaVo.h"
 
+#include "EmbeddedModels.h"
 #include "HelpFiles.h"
 #include "Pictures.h"
 #include "UiSeam.h"

@@ -4,6 +4,7 @@
 // whole or reported, and the main window opens it with Ctrl+G and F1 finds its help page.
 
 #include "CurvesChart.h"
+#include "EmbeddedModels.h"
 #include "EmbeddedPack.h"
 #include "Loader.h"
 #include "UiSeam.h"

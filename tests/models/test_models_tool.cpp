@@ -105,6 +105,16 @@ TEST(ModelsTool, BadRowsNameFileLineAndField) {
             text.erase(at, prefix.size());
         EXPECT_EQ(text, c.Expected);
     }
+
+    // An alias takes its tube's model; a row of its own is refused with the way to mend it.
+    TModelsFolder f(Header + "7025,triode,100,1.4,1060,,600,300,x,\n");
+    std::ofstream(f.Dir / "families" / "audio" / "aliases.csv", std::ios::binary)
+        << "designator,same_as,source\n7025,12AX7,RCA Receiving Tube Manual\n";
+    packtool::TDiagnostics errors;
+    packtool::ReadModels(f.Dir, errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].Field, "designator");
+    EXPECT_EQ(errors[0].Message, "\"7025\" is an alias of 12AX7, whose model it is drawn with: give the row to 12AX7");
 }
 
 // The command writes nothing while a row is bad, and says so; so does a missing file.

@@ -31,9 +31,14 @@ tubemodel::TModelSet ReadModels(const fs::path& dataDir, TDiagnostics& errors) {
 
     // The database's designators; its own faults are the pack build's to report.
     TDiagnostics sourceErrors;
+    const TSources src = ReadSources(dataDir, sourceErrors);
     std::set<std::string> known;
-    for (const TTubeRec& t : ReadSources(dataDir, sourceErrors).Tubes)
+    for (const TTubeRec& t : src.Tubes)
         known.insert(t.Designator);
+    // An alias is drawn with its tube's model through their category 0 pair.
+    std::map<std::string, std::string> aliases;
+    for (const TAliasRec& a : src.Aliases)
+        aliases.emplace(a.Designator, a.SameAs);
 
     tubemodel::TModelSet models;
     std::map<std::string, TWhere> seen;
@@ -61,6 +66,9 @@ tubemodel::TModelSet ReadModels(const fs::path& dataDir, TDiagnostics& errors) {
         m.Designator = f[0];
         if (m.Designator.empty())
             error("designator", "must not be empty");
+        else if (const auto alias = aliases.find(m.Designator); alias != aliases.end())
+            error("designator", "\"" + m.Designator + "\" is an alias of " + alias->second +
+                                    ", whose model it is drawn with: give the row to " + alias->second);
         else if (!known.count(m.Designator))
             error("designator", "unknown designator \"" + m.Designator + "\"");
         else if (const auto [it, fresh] = seen.emplace(m.Designator, row.At); !fresh)

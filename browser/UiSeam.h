@@ -1,6 +1,6 @@
 #pragma once
-// The one place where the windows talk to the user's desktop: message boxes, opening a
-// web address in the default browser, and the hour-glass cursor. Tests install a
+// The one place where the windows talk to the user's desktop: message boxes, the save-file
+// dialog, opening a web address in the default browser, and the hour-glass cursor. Tests install a
 // recorder (TRecordingSeam) and check what the user would have seen.
 
 #include <QString>
@@ -23,6 +23,9 @@ public:
     virtual void Message(EMessageKind kind, QWidget* parent, const QString& text);
     // Asks the desktop to open `url` in the default browser; true when one was started.
     virtual bool OpenUrl(const QString& url);
+    // A save-file dialog starting at `suggested`; the chosen path, empty when cancelled.
+    virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                 const QString& filter);
     // Pushes and pops the hour-glass cursor; calls nest.
     virtual void PushBusyCursor();
     virtual void PopBusyCursor();
@@ -57,8 +60,8 @@ void SetHelpKeyword(QWidget* widget, const QString& keyword);
 // The keyword of `widget` or of its nearest parent that has one; empty if none has.
 QString HelpKeywordOf(const QWidget* widget);
 
-// A seam for tests: records instead of showing, answers OpenUrl with `BrowserStarts`,
-// and runs `OnMessage` (if set) when a message would be shown.
+// A seam for tests: records instead of showing, answers OpenUrl with `BrowserStarts` and
+// a save-file dialog with `SaveAnswer`, and runs `OnMessage` (if set) when a message would be shown.
 class TRecordingSeam final : public TUiSeam {
 public:
     struct TMessage {
@@ -68,6 +71,8 @@ public:
     QVector<TMessage> Messages;
     QStringList OpenedUrls;
     bool BrowserStarts = true;
+    QStringList SaveDialogs; // the suggested path of each save-file dialog
+    QString SaveAnswer;
     int CursorDepth = 0;    // hour-glass pushes not yet popped
     int MaxCursorDepth = 0; // deepest nesting seen
     int CursorPushes = 0;
@@ -75,6 +80,8 @@ public:
 
     void Message(EMessageKind kind, QWidget* parent, const QString& text) override;
     bool OpenUrl(const QString& url) override;
+    QString SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                         const QString& filter) override;
     void PushBusyCursor() override;
     void PopBusyCursor() override;
     void Clear();

@@ -1,8 +1,10 @@
 #include "fZezaVo.h"
 
+#include "EmbeddedModels.h"
 #include "HelpFiles.h"
 #include "Pictures.h"
 #include "UiSeam.h"
+#include "fCurves.h"
 #include "fStartup.h"
 #include "fTubedata.h"
 
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QScreen>
@@ -57,6 +60,9 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
                                      QKeySequence(Qt::CTRL | Qt::Key_F), "Find a tube by its designator");
     actSearchParametric = MakeAction("actSearchParametric", "Parametric &search", "Search",
                                      QKeySequence(Qt::CTRL | Qt::Key_S), "Parametric search");
+    QAction* actSearchCurves =
+        MakeAction("actSearchCurves", "&Anode characteristics", "Search", QKeySequence(Qt::CTRL | Qt::Key_G),
+                   "Anode characteristics, load line and operating point of the shown tube");
     actHelpContents = MakeAction("actHelpContents", "&Contents", "Help", QKeySequence(Qt::SHIFT | Qt::Key_F1), {});
     actHelpDonate = MakeAction("actHelpDonate", "&Donate", "Help", {}, {});
     actHelpAbout = MakeAction("actHelpAbout", "&About...", "Help", {}, "About this application");
@@ -70,6 +76,7 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     miSearch->setObjectName("miSearch");
     miSearch->addAction(actSearchDesignator);
     miSearch->addAction(actSearchParametric);
+    miSearch->addAction(actSearchCurves);
     QMenu* miHelp = menuBar()->addMenu("&Help");
     miHelp->setObjectName("miHelp");
     miHelp->addAction(actHelpContents);
@@ -82,6 +89,17 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
             [this] { ui::RunHandler(this, [this] { TubeFrame->FindByDesignator(); }); });
     connect(actSearchParametric, &QAction::triggered, this, [this] {
         if (ParamForm) ui::RunHandler(this, [this] { ParamForm->exec(); });
+    });
+    connect(actSearchCurves, &QAction::triggered, this, [this] {
+        ui::RunHandler(this, [this] {
+            // One window, kept between uses, showing the tube the frame shows.
+            auto* curves = findChild<TfrmCurves*>();
+            if (!curves) curves = new TfrmCurves(Pack, CarriedModels(), this);
+            curves->ShowTube(TubeFrame->findChild<QLabel*>("labType")->text());
+            curves->show();
+            curves->raise();
+            curves->activateWindow();
+        });
     });
     connect(actHelpContents, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/index.html"); });
     connect(actHelpDonate, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/donations.html"); });

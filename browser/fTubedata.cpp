@@ -2,8 +2,9 @@
 
 #include "MonoImage.h"
 #include "Pictures.h"
+#include "Texts.h"
 #include "TextFuncs.h"
-#include "TubeQueries.h"
+#include "TubeDisplay.h"
 #include "UiSeam.h"
 #include "ViewRules.h"
 #include "fFind.h"
@@ -90,8 +91,7 @@ void OpenUrlInBrowser(QWidget* parent, const QString& url) {
         started = !url.isEmpty() && ui::OpenUrl(url);
     }
     if (!started)
-        ui::ShowWarning(parent, "VEMO Zerivavi Rozezor was not able to start up your web browser.  Please ensure "
-                                "the web browser is installed correctly.");
+        ui::ShowWarning(parent, query::BrowserWarning);
 }
 
 TframeTubedata::TframeTubedata(const datapack::TDataPack& pack, QWidget* parent) : QWidget(parent), Pack(pack) {
@@ -209,7 +209,7 @@ void TframeTubedata::BuildRight(QSplitter* splitter) {
     auto* tabSubs = new QWidget;
     tabSubs->setObjectName("tabSubs");
     lvwSubs = MakeListView("lvwSubs", tabSubs);
-    lvwSubs->setHeaderLabels({"Substitute", "Category"});
+    lvwSubs->setHeaderLabels({query::SubstituteCaptions[0], query::SubstituteCaptions[1]});
     lvwSubs->setColumnWidth(0, 120);
     lvwSubs->setColumnWidth(1, 120);
     pgeData->addTab(tabSubs, "Substitutes");
@@ -229,7 +229,10 @@ void TframeTubedata::BuildRight(QSplitter* splitter) {
     auto* TabSheet3 = new QWidget;
     TabSheet3->setObjectName("TabSheet3");
     lvwSheets = MakeListView("lvwSheets", TabSheet3);
-    lvwSheets->setHeaderLabels({"Relation", "Tube", "Site", "Format", "Data sheet URL"});
+    QStringList sheetCaptions;
+    for (const char* c : query::SheetCaptions)
+        sheetCaptions << c;
+    lvwSheets->setHeaderLabels(sheetCaptions);
     lvwSheets->setToolTip("Right click for menu");
     lvwSheets->setContextMenuPolicy(Qt::CustomContextMenu);
     pgeData->addTab(TabSheet3, "Data sheet links");
@@ -337,7 +340,7 @@ void TframeTubedata::SetupColumns() {
         ratings << Q(n);
     for (const auto& n : Pack.ShortData.ColumnNames)
         shortData << Q(n);
-    shortData << "Mu";
+    shortData << query::MuCaption;
     setup(lvwRatings, ratings);
     setup(lvwShort, shortData);
 }
@@ -401,7 +404,7 @@ void TframeTubedata::FindByDesignator() {
     if (dialog->exec() != QDialog::Accepted) return;
     const QString text = dialog->Text();
     if (text.isEmpty()) {
-        ui::ShowInformation(this, "To find by designator, you must type in at least one character");
+        ui::ShowInformation(this, query::EmptyFindText);
         return;
     }
     FillFilter(Q(datapack::SearchKey(S(text))));
@@ -445,24 +448,32 @@ void TframeTubedata::resizeEvent(QResizeEvent* event) {
 void TframeTubedata::ShowTube(const QString& designator) {
     ui::TBusyCursor busy;
     labType->setText(designator);
-    const std::string d = S(designator);
-    const int entry = Pack.Designators.IndexOfDesignator(d);
-    FillPinout(entry);
-    // The entry was found by this very code, so no second search of the strings.
-    const int32_t code = Pack.Designators.Entries[static_cast<std::size_t>(entry)].DesCode;
-    FillSubs(code);
-    FillRatings(code);
-    FillShort(code);
-    FillSheets(code);
+    const query::TTubeDisplay d = query::TubeDisplay(Pack, S(designator));
+    // A part that could not be gathered stops the display there, as its error would have while
+    // filling that tab: the tabs after it go on showing the previous tube.
+    auto reach = [&](query::TDisplayPart part) {
+        if (d.FailedPart == part) d.RethrowFailure();
+    };
+    reach(query::TDisplayPart::Pinout);
+    FillPinout(d.Pinout);
+    reach(query::TDisplayPart::Substitutes);
+    FillSubs(d.Substitutes);
+    reach(query::TDisplayPart::Ratings);
+    FillRatings(d.Ratings);
+    // The previous tube's rows go first: a pack without "Ra" or "S" fails on the tube's first row.
+    lvwShort->clear();
+    HasShort = false;
+    reach(query::TDisplayPart::ShortData);
+    FillShort(d.ShortData);
+    reach(query::TDisplayPart::Sheets);
+    FillSheets(d.Sheets, d.SheetsLeftOut);
     for (QLabel* lamp : {imgLedPinout, imgLedSubs, imgLedRatings, imgLedShort, imgLedSheets})
         lamp->repaint();
 }
 
-void TframeTubedata::FillPinout(int entry) {
-    const datapack::TDes& des = Pack.Designators;
-    const std::string basing = des.BasingName(entry);
-    if (basing.empty()) {
-        labPinout->setText("No basing data available");
+void TframeTubedata::FillPinout(const query::TPinoutPart& pinout) {
+    if (!pinout.HasBasing) {
+        labPinout->setText(Q(pinout.BasingCaption()));
         labPinout->setToolTip({});
         labDesc->setToolTip({});
         imgPinout->hide();
@@ -475,8 +486,8 @@ void TframeTubedata::FillPinout(int entry) {
     }
     SchematicPicture = {};
     // The base picture is drawn over the previous one: a base the store lacks leaves it standing.
-    Pack.DecodeBitmap(des.BaseName(entry), PinoutPicture);
-    Pack.DecodeBitmap(basing, SchematicPicture);
+    Pack.DecodeBitmap(pinout.BaseName, PinoutPicture);
+    Pack.DecodeBitmap(pinout.BasingName, SchematicPicture);
     imgPinout->setPixmap(QPixmap::fromImage(browser::MonoToImage(PinoutPicture)));
     if (SchematicPicture.Width > 0)
         imgSchematic->setPixmap(QPixmap::fromImage(browser::MonoToImage(SchematicPicture)));
@@ -489,48 +500,41 @@ void TframeTubedata::FillPinout(int entry) {
     imgSchematic->repaint();
     imgPinout->show();
     imgPinout->repaint();
-    labPinout->setText(Q(basing));
-    labDesc->setText(Q(des.BasingDescription(entry)));
+    labPinout->setText(Q(pinout.BasingCaption()));
+    labDesc->setText(Q(pinout.Description));
     // The labels are narrow; the whole text is one hover away.
     labPinout->setToolTip(labPinout->text());
     labDesc->setToolTip(labDesc->text());
     QStringList lines;
-    if (const auto pins = des.Pins(entry))
-        for (const auto& line : datapack::PinLines(*pins))
-            lines << Q(line);
+    for (const auto& line : pinout.PinLines())
+        lines << Q(line);
     memPinout->setPlainText(lines.join('\n'));
     labMoreBasing->show();
     SetLamp(imgLedPinout, true);
 }
 
-void TframeTubedata::FillSubs(int desCode) {
+void TframeTubedata::FillSubs(const std::vector<query::TSubstituteLine>& substitutes) {
     std::vector<std::vector<std::string>> rows;
-    for (const auto& s : browser::SortedByDesignator(datapack::SubstitutesOf(Pack, desCode)))
-        rows.push_back({s.Designator, datapack::SubstituteCategoryText(s.Category)});
+    for (const auto& s : substitutes)
+        rows.push_back({s.Designator, s.CategoryText});
     HasSubs = !rows.empty();
     FillListView(lvwSubs, rows, false, 120);
     SetLamp(imgLedSubs, HasSubs);
 }
 
-void TframeTubedata::FillRatings(int desCode) {
-    const auto rows = browser::SortedByFirstCell(datapack::RatingRowsOf(Pack, desCode));
-    HasRatings = !rows.empty();
-    FillListView(lvwRatings, rows, true);
+void TframeTubedata::FillRatings(const query::TTable& ratings) {
+    HasRatings = !ratings.Rows.empty();
+    FillListView(lvwRatings, ratings.Rows, true);
     SetLamp(imgLedRatings, HasRatings);
 }
 
-void TframeTubedata::FillShort(int desCode) {
-    // The previous tube's rows go first: a pack without "Ra" or "S" fails on the first row below.
-    lvwShort->clear();
-    HasShort = false;
-    const auto rows = datapack::ShortRowsOf(Pack, desCode);
-    HasShort = !rows.empty();
-    FillListView(lvwShort, rows, true);
+void TframeTubedata::FillShort(const query::TTable& shortData) {
+    HasShort = !shortData.Rows.empty();
+    FillListView(lvwShort, shortData.Rows, true);
     SetLamp(imgLedShort, HasShort);
 }
 
-void TframeTubedata::FillSheets(int desCode) {
-    const auto sheets = datapack::SheetRowsOf(Pack, desCode);
+void TframeTubedata::FillSheets(const std::vector<datapack::TSheetRow>& sheets, int64_t leftOut) {
     std::vector<std::vector<std::string>> rows;
     for (const auto& s : sheets)
         rows.push_back(browser::SheetCells(s));
@@ -541,6 +545,7 @@ void TframeTubedata::FillSheets(int desCode) {
         item->setData(0, Qt::UserRole, sheets[static_cast<std::size_t>(i)].SiteIndex);
         item->setToolTip(4, item->text(4)); // long addresses run past the window's edge
     }
+    if (leftOut > 0) ShowStatus(Q(query::SheetsLeftOutText(leftOut)));
     SetLamp(imgLedSheets, HasSheets);
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ namespace datapack {
 struct TDataPack;
 struct TSheetRow;
 } // namespace datapack
+namespace query {
+struct TPinoutPart;
+struct TSubstituteLine;
+struct TTable;
+} // namespace query
 
 class QAction;
 class QFrame;
@@ -54,8 +60,9 @@ public:
     // One column per ratings and short data column name, and "Mu" last on the short data list.
     void SetupColumns();
 
-    // Rebuilds the whole data side for a display-form designator. Throws the designator
-    // table's error for a designator that the pack does not hold.
+    // Rebuilds the whole data side for a display-form designator from query::TubeDisplay.
+    // Throws the designator table's error for a designator that the pack does not hold, and
+    // the error of a part that could not be gathered once the parts before it are shown.
     void ShowTube(const QString& designator);
     // Lists every designator whose search key begins with `key`, then shows the first.
     void FillFilter(const QString& key);
@@ -91,11 +98,11 @@ private:
     void BuildRight(QSplitter* splitter);
     QWidget* BuildPinoutTab();
     QTreeWidget* MakeListView(const char* name, QWidget* page);
-    void FillPinout(int entry);
-    void FillSubs(int desCode);
-    void FillRatings(int desCode);
-    void FillShort(int desCode);
-    void FillSheets(int desCode);
+    void FillPinout(const query::TPinoutPart& pinout);
+    void FillSubs(const std::vector<query::TSubstituteLine>& substitutes);
+    void FillRatings(const query::TTable& ratings);
+    void FillShort(const query::TTable& shortData);
+    void FillSheets(const std::vector<datapack::TSheetRow>& sheets, int64_t leftOut);
     void SetLamp(QLabel* lamp, bool lit);
     void PlaceLamps();
     void ReportFill(int count);

@@ -3,10 +3,12 @@
 
 #include "Browser.h"
 #include "CliCommands.h"
+#include "CreationDate.h"
 #include "Fixtures.h"
 #include "MiniJson.h"
 #include "ParamMatch.h"
 #include "TextFuncs.h"
+#include "Texts.h"
 #include "TubeQueries.h"
 
 #include <gtest/gtest.h>
@@ -299,7 +301,7 @@ TEST(Filter, EmptyTextIsRefusedWithTheDialogsMessage) {
     const TOutcome o = cli.Run({"filter", ""});
     EXPECT_EQ(o.Code, ExitNothing);
     EXPECT_EQ(o.Out, "");
-    EXPECT_NE(o.Err.find(EmptyFindText), std::string::npos);
+    EXPECT_NE(o.Err.find(query::EmptyFindText), std::string::npos);
 }
 
 TEST(Filter, TextThatLooksLikeAnOptionAfterDoubleDash) {
@@ -448,9 +450,7 @@ TEST(Info, FiguresOfTheInformationDialog) {
     for (const auto& [key, count] : shares) {
         EXPECT_EQ(doc[key].Keys(), std::vector<std::string>({"count", "percent"}));
         EXPECT_EQ(doc[key]["count"].Number, count) << key;
-        char shown[32];
-        std::snprintf(shown, sizeof shown, "(%.1f%%)", doc[key]["percent"].Number);
-        EXPECT_EQ(datapack::PercentText(count, info.Designators), shown) << key;
+        EXPECT_EQ(doc[key]["percent"].Number, datapack::PercentShare(count, info.Designators)) << key;
     }
     EXPECT_EQ(doc["pinouts"].Number, info.Pinouts);
     EXPECT_EQ(doc["substituteRecords"].Number, 2.0 * pack->Substitutes.Count);
@@ -497,8 +497,8 @@ TEST(Info, CreationStamp) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Days);
-        EXPECT_EQ(FormatCreated(c.Days), c.Long);
-        EXPECT_EQ(IsoCreated(c.Days), c.Iso);
+        EXPECT_EQ(query::FormatCreated(c.Days), c.Long);
+        EXPECT_EQ(query::IsoCreated(c.Days), c.Iso);
     }
 }
 
@@ -560,7 +560,7 @@ TEST(Open, ABrowserThatDoesNotStartGivesTheWarning) {
     const TOutcome o = cli.Run({"open", "ECC82"});
     EXPECT_EQ(o.Code, ExitNothing);
     EXPECT_EQ(o.Out, "");
-    EXPECT_NE(o.Err.find(BrowserWarning), std::string::npos);
+    EXPECT_NE(o.Err.find(query::BrowserWarning), std::string::npos);
     EXPECT_EQ(cli.Opened, std::vector<std::string>({"https://frank.pocnet.net/sheets/010/e/ECC82.pdf"}));
     const TValue doc = cli.Json({"open", "ECC82"}, ExitNothing);
     EXPECT_FALSE(doc["opened"].Flag);

@@ -1,15 +1,17 @@
 #include "CliCommands.h"
 
+#include "CreationDate.h"
 #include "JsonWriter.h"
 #include "ParamMatch.h"
+#include "Texts.h"
 #include "TextFuncs.h"
-#include "TubeQueries.h"
+#include "TubeDisplay.h"
 #include "ViewRules.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,11 +21,6 @@
 namespace zezavocli {
 
 using datapack::TJsonWriter;
-
-const char* const BrowserWarning =
-    "VEMO Zerivavi Rozezor was not able to start up your web browser.  Please ensure the web browser is installed "
-    "correctly.";
-const char* const EmptyFindText = "To find by designator, you must type in at least one character";
 
 namespace {
 
@@ -60,6 +57,10 @@ void WriteTable(std::ostream& out, const std::vector<std::string>& captions,
 
 void WriteJson(std::ostream& out, const TJsonWriter& json) { out << json.Text() << '\n'; }
 
+template <std::size_t N> std::vector<std::string> Strings(const std::array<const char*, N>& texts) {
+    return {texts.begin(), texts.end()};
+}
+
 struct TVisibleTable {
     std::vector<std::string> Captions;
     std::vector<std::vector<std::string>> Rows;
@@ -79,18 +80,8 @@ TVisibleTable KeepColumns(const std::vector<std::string>& captions, const std::v
     return t;
 }
 
-int TextWidth(std::string_view text) { return static_cast<int>(text.size()); }
-
-// A ratings or short data list as the tube display shows it: the width rule of its list views
-// hides (width 0) every column that no row fills.
-TVisibleTable DisplayedList(const std::vector<std::string>& captions, const std::vector<std::vector<std::string>>& rows) {
-    const auto widths = browser::ColumnWidths(
-        captions, rows, [](const std::string& t) { return TextWidth(t); }, true);
-    std::vector<bool> visible;
-    for (int w : widths)
-        visible.push_back(w > 0);
-    return KeepColumns(captions, rows, visible);
-}
+// A list of the tube display with the columns that its list view shows.
+TVisibleTable Shown(const query::TTable& t) { return KeepColumns(t.Captions, t.Rows, t.Visible); }
 
 void JsonTable(TJsonWriter& json, const TVisibleTable& t) {
     json.BeginObject();
@@ -120,25 +111,6 @@ void RequirePositionals(const TArgs& args, std::size_t least, std::size_t most, 
 // ---------------------------------------------------------------------------
 // show
 
-// Everything the tube display shows, in the order of its lists: substitutes by designator and
-// ratings by their first cell (the two sorted lists), short data and links in table order.
-struct TShownTube {
-    datapack::TTubeView View;
-    std::vector<datapack::TSubstituteRow> Substitutes;
-    TVisibleTable Ratings, ShortData;
-};
-
-TShownTube ShownTube(const datapack::TDataPack& pack, const std::string& designator) {
-    TShownTube s;
-    s.View = datapack::GatherTube(pack, designator);
-    s.Substitutes = browser::SortedByDesignator(s.View.Substitutes);
-    s.Ratings = DisplayedList(pack.Ratings.ColumnNames, browser::SortedByFirstCell(s.View.Ratings));
-    std::vector<std::string> shortCaptions = pack.ShortData.ColumnNames;
-    shortCaptions.push_back("Mu");
-    s.ShortData = DisplayedList(shortCaptions, s.View.ShortData);
-    return s;
-}
-
 class TShowCommand final : public TCommand {
 public:
     std::string_view Name() const override { return "show"; }
@@ -156,38 +128,37 @@ public:
 
     int Execute(const TArgs& args, TContext& context) const override {
         RequirePositionals(args, 1, 1, "DESIGNATOR");
-        const TShownTube s = ShownTube(context.Pack, args.Positionals[0]);
-        const datapack::TTubeView& v = s.View;
+        const query::TTubeDisplay v = query::TubeDisplay(context.Pack, args.Positionals[0]);
+        v.RethrowFailure(); // nothing is printed of a tube the display cannot show whole
+        const TVisibleTable ratings = Shown(v.Ratings), shortData = Shown(v.ShortData);
         if (context.Json) {
             TJsonWriter json;
             json.BeginObject();
             json.Key("designator").String(v.Designator);
-            json.Key("basing").String(v.BasingName);
-            json.Key("base").String(v.BaseName);
-            json.Key("description").String(v.Description);
+            json.Key("basing").String(v.Pinout.BasingName);
+            json.Key("base").String(v.Pinout.BaseName);
+            json.Key("description").String(v.Pinout.Description);
             json.Key("pins").BeginArray();
-            if (v.Pins)
-                for (std::size_t slot = 0; slot < v.Pins->size(); ++slot)
-                    if (!(*v.Pins)[slot].empty()) {
-                        json.BeginObject();
-                        json.Key("pin").String(datapack::PinLabel(static_cast<int>(slot)));
-                        json.Key("text").String((*v.Pins)[slot]);
-                        json.EndObject();
-                    }
+            for (const auto& pin : v.Pinout.Pins) {
+                json.BeginObject();
+                json.Key("pin").String(pin.Label);
+                json.Key("text").String(pin.Text);
+                json.EndObject();
+            }
             json.EndArray();
             json.Key("substitutes").BeginArray();
-            for (const auto& sub : s.Substitutes) {
+            for (const auto& sub : v.Substitutes) {
                 json.BeginObject();
                 json.Key("designator").String(sub.Designator);
                 json.Key("category").Integer(sub.Category);
-                json.Key("categoryText").String(datapack::SubstituteCategoryText(sub.Category));
+                json.Key("categoryText").String(sub.CategoryText);
                 json.EndObject();
             }
             json.EndArray();
             json.Key("ratings");
-            JsonTable(json, s.Ratings);
+            JsonTable(json, ratings);
             json.Key("shortData");
-            JsonTable(json, s.ShortData);
+            JsonTable(json, shortData);
             json.Key("sheets").BeginArray();
             for (const auto& sheet : v.Sheets) {
                 json.BeginObject();
@@ -199,6 +170,7 @@ public:
                 json.EndObject();
             }
             json.EndArray();
+            if (v.SheetsLeftOut > 0) json.Key("sheetsLeftOut").Integer(v.SheetsLeftOut);
             json.EndObject();
             WriteJson(context.Out, json);
             return ExitOk;
@@ -206,13 +178,11 @@ public:
 
         std::ostream& out = context.Out;
         out << "Designator:   " << v.Designator << '\n';
-        if (v.BasingName.empty()) {
-            out << "Basing:       No basing data available\n";
-        } else {
-            out << "Basing:       " << v.BasingName << '\n';
-            out << "Base:         " << v.BaseName << '\n';
-            out << "Description:  " << v.Description << '\n';
-            const auto lines = v.Pins ? datapack::PinLines(*v.Pins) : std::vector<std::string>();
+        out << "Basing:       " << v.Pinout.BasingCaption() << '\n';
+        if (v.Pinout.HasBasing) {
+            out << "Base:         " << v.Pinout.BaseName << '\n';
+            out << "Description:  " << v.Pinout.Description << '\n';
+            const auto lines = v.Pinout.PinLines();
             out << "Pins:" << (lines.empty() ? "         none\n" : "\n");
             for (const auto& line : lines)
                 out << line << '\n';
@@ -221,19 +191,20 @@ public:
             out << '\n' << title << " (" << count << ")" << (count == 0 ? ": none\n" : ":\n");
             return count > 0;
         };
-        if (section("Substitutes", s.Substitutes.size())) {
+        if (section("Substitutes", v.Substitutes.size())) {
             std::vector<std::vector<std::string>> rows;
-            for (const auto& sub : s.Substitutes)
-                rows.push_back({sub.Designator, datapack::SubstituteCategoryText(sub.Category)});
-            WriteTable(out, {"Substitute", "Category"}, rows);
+            for (const auto& sub : v.Substitutes)
+                rows.push_back({sub.Designator, sub.CategoryText});
+            WriteTable(out, Strings(query::SubstituteCaptions), rows);
         }
-        if (section("Ratings", s.Ratings.Rows.size())) WriteTable(out, s.Ratings.Captions, s.Ratings.Rows);
-        if (section("Short data", s.ShortData.Rows.size())) WriteTable(out, s.ShortData.Captions, s.ShortData.Rows);
-        if (section("Data sheet links", v.Sheets.size())) {
+        if (section("Ratings", ratings.Rows.size())) WriteTable(out, ratings.Captions, ratings.Rows);
+        if (section("Short data", shortData.Rows.size())) WriteTable(out, shortData.Captions, shortData.Rows);
+        if (section("Data sheet links", v.Sheets.size() + static_cast<std::size_t>(v.SheetsLeftOut))) {
             std::vector<std::vector<std::string>> rows;
             for (const auto& sheet : v.Sheets)
                 rows.push_back(browser::SheetCells(sheet));
-            WriteTable(out, {"Relation", "Tube", "Site", "Format", "Data sheet URL"}, rows);
+            WriteTable(out, Strings(query::SheetCaptions), rows);
+            if (v.SheetsLeftOut > 0) out << "  (" << query::SheetsLeftOutText(v.SheetsLeftOut) << ")\n";
         }
         return ExitOk;
     }
@@ -260,7 +231,7 @@ public:
         RequirePositionals(args, 1, 1, "TEXT");
         const std::string& text = args.Positionals[0];
         if (text.empty()) {
-            context.Err << ProgramName << ": " << EmptyFindText << '\n';
+            context.Err << ProgramName << ": " << query::EmptyFindText << '\n';
             return ExitNothing;
         }
         const std::string key = datapack::SearchKey(text);
@@ -372,14 +343,7 @@ public:
         for (const auto& r : results)
             rows.emplace_back(r.Cells.begin(), r.Cells.begin() + static_cast<std::ptrdiff_t>(captions.size()));
         // The result list's fitting: a column without any text gets width 0 and is not shown.
-        std::vector<bool> visible;
-        for (std::size_t c = 0; c < captions.size(); ++c) {
-            std::vector<std::string> cells;
-            for (const auto& row : rows)
-                cells.push_back(row[c]);
-            visible.push_back(paramsearch::FitColumnWidth(captions[c], cells, TextWidth) > 0);
-        }
-        const TVisibleTable table = KeepColumns(captions, rows, visible);
+        const TVisibleTable table = KeepColumns(captions, rows, query::FilledColumns(captions.size(), rows));
         if (context.Json) {
             TJsonWriter json;
             json.BeginObject();
@@ -465,51 +429,39 @@ public:
     int Execute(const TArgs& args, TContext& context) const override {
         RequirePositionals(args, 0, 0, "");
         const datapack::TDatabaseInfo info = datapack::DatabaseInfo(context.Pack);
-        struct TShare {
-            const char* Caption;
-            const char* Key;
-            int32_t Count;
-        };
-        const TShare shares[] = {{"With pinout info", "withPinout", info.WithPinout},
-                                 {"With sub info", "withSubs", info.WithSubs},
-                                 {"With rating info", "withRatings", info.WithRatings},
-                                 {"With short data", "withShortData", info.WithShort},
-                                 {"With data sheet URLs", "withSheets", info.WithSheets}};
+        // Keys in the order of query::ShareCaptions and query::RecordCaptions.
+        const std::array<const char*, 5> shareKeys = {"withPinout", "withSubs", "withRatings", "withShortData",
+                                                      "withSheets"};
+        const std::array<const char*, 5> recordKeys = {"pinouts", "substituteRecords", "ratingRecords",
+                                                       "shortDataRecords", "sheetRecords"};
+        const auto shares = info.Shares();
+        const auto records = info.Records();
         if (context.Json) {
             TJsonWriter json;
             json.BeginObject();
-            json.Key("created").String(IsoCreated(info.Created));
+            json.Key("created").String(query::IsoCreated(info.Created));
             json.Key("createdDays").Number(info.Created);
             json.Key("designators").Integer(info.Designators);
-            for (const auto& s : shares) {
-                json.Key(s.Key).BeginObject();
-                json.Key("count").Integer(s.Count);
-                // The figure the dialog shows, read back from its own text so the two cannot differ.
-                std::string percent = datapack::PercentText(s.Count, info.Designators);
-                percent = percent.substr(1, percent.size() - 3);
-                json.Key("percent").Number(datapack::ValueOf(percent));
+            for (std::size_t i = 0; i < shares.size(); ++i) {
+                json.Key(shareKeys[i]).BeginObject();
+                json.Key("count").Integer(shares[i]);
+                json.Key("percent").Number(datapack::PercentShare(shares[i], info.Designators));
                 json.EndObject();
             }
-            json.Key("pinouts").Integer(info.Pinouts);
-            json.Key("substituteRecords").Integer(info.SubstituteRecords);
-            json.Key("ratingRecords").Integer(info.RatingRecords);
-            json.Key("shortDataRecords").Integer(info.ShortRecords);
-            json.Key("sheetRecords").Integer(info.SheetRecords);
+            for (std::size_t i = 0; i < records.size(); ++i)
+                json.Key(recordKeys[i]).Integer(records[i]);
             json.EndObject();
             WriteJson(context.Out, json);
             return ExitOk;
         }
         std::vector<std::vector<std::string>> rows;
-        rows.push_back({"Database created:", FormatCreated(info.Created)});
-        rows.push_back({"Number of tube types:", std::to_string(info.Designators)});
-        for (const auto& s : shares)
-            rows.push_back({std::string("  ") + s.Caption, std::to_string(s.Count) + "  " +
-                                                               datapack::PercentText(s.Count, info.Designators)});
-        rows.push_back({"Number of pinout types:", std::to_string(info.Pinouts)});
-        rows.push_back({"Number of substitute records:", std::to_string(info.SubstituteRecords)});
-        rows.push_back({"Number of rating records:", std::to_string(info.RatingRecords)});
-        rows.push_back({"Number of short data records:", std::to_string(info.ShortRecords)});
-        rows.push_back({"Number of data sheet URLs:", std::to_string(info.SheetRecords)});
+        rows.push_back({query::CreatedCaption, query::FormatCreated(info.Created)});
+        rows.push_back({query::DesignatorsCaption, std::to_string(info.Designators)});
+        for (std::size_t i = 0; i < shares.size(); ++i)
+            rows.push_back({std::string("  ") + query::ShareCaptions[i],
+                            std::to_string(shares[i]) + "  " + datapack::PercentText(shares[i], info.Designators)});
+        for (std::size_t i = 0; i < records.size(); ++i)
+            rows.push_back({query::RecordCaptions[i], std::to_string(records[i])});
         std::size_t width = 0;
         for (const auto& r : rows)
             width = std::max(width, r[0].size());
@@ -560,13 +512,15 @@ public:
         const std::string& designator = args.Positionals[0];
         // Only the links: a fault in another table (a pack without an Ra column) is not this command's.
         const auto& des = context.Pack.Designators;
-        const auto sheets = datapack::SheetRowsOf(
-            context.Pack, des.Entries[static_cast<std::size_t>(des.IndexOfDesignator(designator))].DesCode);
+        const datapack::TSheetRows found = datapack::SheetRowsOf(
+            context.Pack, des.Entries[static_cast<std::size_t>(des.IndexOfDesignator(designator))].DesCode,
+            static_cast<std::size_t>(n));
+        const auto& sheets = found.Rows;
         if (sheets.empty()) {
             context.Err << ProgramName << ": " << designator << " has no data sheet links\n";
             return ExitNothing;
         }
-        if (static_cast<std::size_t>(n) > sheets.size()) {
+        if (static_cast<std::size_t>(n) > sheets.size()) { // only possible with nothing left out
             context.Err << ProgramName << ": " << designator << " has only " << sheets.size() << " data sheet link"
                         << (sheets.size() == 1 ? "" : "s") << '\n';
             return ExitNothing;
@@ -590,7 +544,7 @@ public:
             context.Out << url << '\n';
         }
         if (!started) {
-            context.Err << ProgramName << ": " << BrowserWarning << '\n';
+            context.Err << ProgramName << ": " << query::BrowserWarning << '\n';
             return ExitNothing;
         }
         return ExitOk;
@@ -791,75 +745,6 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         err << ProgramName << ": " << e.what() << '\n';
         return ExitNothing;
     }
-}
-
-// ---------------------------------------------------------------------------
-// Creation stamp
-
-namespace {
-
-struct TStamp {
-    int64_t Year = 0;
-    unsigned Month = 0, Day = 0, Weekday = 0; // weekday 0 = Sunday
-    int64_t Ms = 0;                           // of the day
-};
-
-// Days since 30 December 1899 to a civil date (proleptic Gregorian calendar). Before that day
-// the fraction still counts forward from midnight, as the day count is read everywhere:
-// -1.25 is 29 December 1899 06:00.
-std::optional<TStamp> StampOf(double days) {
-    constexpr int64_t MsPerDay = 86400000;
-    if (!std::isfinite(days) || std::fabs(days) > 4.0e6) return std::nullopt;
-    double whole = std::trunc(days);
-    int64_t ms = std::llround(std::fabs(days - whole) * static_cast<double>(MsPerDay));
-    if (ms >= MsPerDay) {
-        ms -= MsPerDay;
-        whole += days < 0 ? -1 : 1;
-    }
-    // Civil date from days since 1 January 1970 (the era algorithm, exact for every integer).
-    const int64_t z0 = static_cast<int64_t>(whole) - 25569;
-    const int64_t z = z0 + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    TStamp s;
-    s.Day = static_cast<unsigned>(doy - (153 * mp + 2) / 5 + 1);
-    s.Month = static_cast<unsigned>(mp < 10 ? mp + 3 : mp - 9);
-    s.Year = yoe + era * 400 + (s.Month <= 2 ? 1 : 0);
-    s.Weekday = static_cast<unsigned>(((z0 % 7) + 7 + 4) % 7); // 1 January 1970 was a Thursday
-    s.Ms = ms;
-    if (s.Year < 1 || s.Year > 9999) return std::nullopt;
-    return s;
-}
-
-std::string TwoDigits(int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
-std::string TimeOfDay(int64_t ms) {
-    const int64_t seconds = ms / 1000;
-    return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60);
-}
-
-} // namespace
-
-std::string FormatCreated(double days) {
-    static const char* const weekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                           "Thursday", "Friday", "Saturday"};
-    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
-    const auto s = StampOf(days);
-    if (!s) return {};
-    return std::string(weekdays[s->Weekday]) + " " + std::to_string(s->Day) + " " + months[s->Month - 1] + " " +
-           std::to_string(s->Year) + " " + TimeOfDay(s->Ms);
-}
-
-std::string IsoCreated(double days) {
-    const auto s = StampOf(days);
-    if (!s) return {};
-    std::string year = std::to_string(s->Year);
-    year.insert(0, 4 - year.size(), '0');
-    return year + "-" + TwoDigits(s->Month) + "-" + TwoDigits(s->Day) + "T" + TimeOfDay(s->Ms);
 }
 
 } // namespace zezavocli

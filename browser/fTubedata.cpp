@@ -1,5 +1,6 @@
 #include "fTubedata.h"
 
+#include "Addresses.h"
 #include "MonoImage.h"
 #include "Pictures.h"
 #include "Texts.h"
@@ -85,6 +86,11 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void OpenUrlInBrowser(QWidget* parent, const QString& url) {
+    // The address comes from the data pack: one that is not a web address never reaches the desktop.
+    if (!url.isEmpty() && !query::MayOpenAddress(S(url))) {
+        ui::ShowWarning(parent, Q(query::RefusedAddressText(S(url))));
+        return;
+    }
     bool started = false;
     {
         ui::TBusyCursor busy;

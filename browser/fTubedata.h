@@ -49,6 +49,7 @@ protected:
 };
 
 // Opens `url` in the default browser under the hour-glass cursor; warns when no browser started.
+// An address that query::MayOpenAddress refuses is not opened; a warning names it instead.
 void OpenUrlInBrowser(QWidget* parent, const QString& url);
 
 class TframeTubedata final : public QWidget {

@@ -535,8 +535,8 @@ TEST(Open, RefusalsLeaveTheBrowserAlone) {
         std::string Message;
     };
     const TCase cases[] = {
-        {{"open", "OA2"}, "not a web address, not opened: file:///etc/passwd"},
-        {{"open", "OA2", "2"}, "not a web address, not opened: -n"},
+        {{"open", "OA2"}, "Not a web address, not opened: file:///etc/passwd"},
+        {{"open", "OA2", "2"}, "Not a web address, not opened: -n"},
         {{"open", "OA2", "3"}, "OA2 has only 2 data sheet links"},
         // 6SN7-GT's only substitute is of category 2, which brings no links.
         {{"open", "6SN7-GT"}, "6SN7-GT has no data sheet links"},

@@ -1,6 +1,7 @@
-// The small answers both front ends render: the creation date, the per cent shares and the
-// units of the columns.
+// The small answers both front ends render: which addresses may be opened, the creation date,
+// the per cent shares and the units of the columns.
 
+#include "Addresses.h"
 #include "CreationDate.h"
 #include "Fixtures.h"
 #include "TubeQueries.h"
@@ -10,6 +11,54 @@
 
 #include <cmath>
 #include <set>
+
+// Addresses as a hostile pack could hold them: only web and FTP addresses may reach the
+// desktop's opener, whose launcher would run, read or pass on anything else.
+TEST(Addresses, OnlyWebAndFtpAddressesMayBeOpened) {
+    const char* const allowed[] = {
+        "http://www.r-type.org/pdfs/ecc83.pdf",
+        "https://frank.pocnet.net/sheets/030/e/ECC83.pdf",
+        "ftp://ftp.example.org/tubes/6v6.pdf",
+        "HTTPS://EXAMPLE.ORG/",
+        "Http://example.org/a%20b?x=1&y=2#top",
+    };
+    for (const char* url : allowed)
+        EXPECT_TRUE(query::MayOpenAddress(url)) << url;
+
+    const std::string hostile[] = {
+        "",
+        "file:///etc/passwd",
+        "FILE:///home/user/.ssh/id_rsa",
+        "javascript:alert(1)",
+        "data:text/html,<script>alert(1)</script>",
+        "vbscript:msgbox",
+        "smb://server/share/x.exe",
+        "ssh://host",
+        "mailto:a@example.org",
+        "-n",
+        "--help",
+        "/usr/bin/xterm",
+        "http:/example.org",
+        "http:example.org",
+        "https:\\\\example.org",
+        "http://",
+        "ftp://",
+        " http://example.org/",           // leading blank
+        "http://example.org/ --evil",    // a blank splits it for a launcher
+        "http://example.org/\n-x",        // line break
+        "http://example.org/\x1b[2J",     // terminal escape
+        std::string("http://example.org/\0file:///etc/passwd", 38), // NUL
+        "http://example.org/\x7f",
+        "httpx://example.org/",
+        "xhttp://example.org/",
+        "about:blank",
+        "ftps://example.org/",
+    };
+    for (const std::string& url : hostile)
+        EXPECT_FALSE(query::MayOpenAddress(url)) << url;
+
+    EXPECT_EQ(query::RefusedAddressText("file:///etc/passwd"), "Not a web address, not opened: file:///etc/passwd");
+}
 
 TEST(CreationDate, CalendarDateTimeAndRange) {
     struct TCase {

@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "Addresses.h"
 #include "CreationDate.h"
 #include "JsonWriter.h"
 #include "ParamMatch.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -474,18 +474,6 @@ public:
 // ---------------------------------------------------------------------------
 // open
 
-// Only web and FTP addresses go to the desktop's opener: a data pack given with --pack could
-// otherwise make it open a local file or start a program behind some other scheme.
-bool IsWebAddress(std::string_view url) {
-    auto startsWith = [&](std::string_view prefix) {
-        if (url.size() < prefix.size()) return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        return true;
-    };
-    return startsWith("http://") || startsWith("https://") || startsWith("ftp://");
-}
-
 class TOpenCommand final : public TCommand {
 public:
     std::string_view Name() const override { return "open"; }
@@ -526,8 +514,8 @@ public:
             return ExitNothing;
         }
         const std::string& url = sheets[static_cast<std::size_t>(n - 1)].Url;
-        if (!IsWebAddress(url)) {
-            context.Err << ProgramName << ": not a web address, not opened: " << url << '\n';
+        if (!query::MayOpenAddress(url)) {
+            context.Err << ProgramName << ": " << query::RefusedAddressText(url) << '\n';
             return ExitNothing;
         }
         const bool started = context.OpenUrl && context.OpenUrl(url);

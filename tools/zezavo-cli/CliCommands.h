@@ -84,6 +84,12 @@ public:
 
 // Every command, in the order of the help text.
 const std::vector<std::unique_ptr<TCommand>>& Commands();
+// The commands, one file each.
+std::unique_ptr<TCommand> MakeShowCommand();
+std::unique_ptr<TCommand> MakeFilterCommand();
+std::unique_ptr<TCommand> MakeFindCommand();
+std::unique_ptr<TCommand> MakeInfoCommand();
+std::unique_ptr<TCommand> MakeOpenCommand();
 
 // Parses the command line (without the program name), loads the pack and runs the command.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const TEnvironment& env);

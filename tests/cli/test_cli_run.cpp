@@ -1,6 +1,10 @@
 // Running zezavo-cli: bad command lines, help, and the data packs it reads.
 
+#include "CliOutput.h"
 #include "CliTestSupport.h"
+
+#include <filesystem>
+#include <new>
 
 namespace {
 
@@ -157,6 +161,75 @@ TEST(Packs, DamagedOrMissingPackFilesAreReportedNotCrashedOn) {
         EXPECT_NE(o.Err.find(path), std::string::npos) << o.Err;
     }
     EXPECT_TRUE(cli.Opened.empty());
+}
+
+// Text output shows control characters of pack texts (and of messages that quote them)
+// escaped, never raw; JSON escapes on its own.
+TEST(Output, ControlCharactersAreShownEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Noval", "Noval"},
+        {"a\x1b]0;owned\x07" "b", "a\\x1b]0;owned\\x07b"}, // retitles a terminal
+        {"\x1b[2J", "\\x1b[2J"},                        // clears the screen
+        {"line\nbreak\rback\ttab", "line\\x0abreak\\x0dback\\x09tab"},
+        {"del\x7f", "del\\x7f"},
+        {"csi\x9b" "31m", "csi\\x9b" "31m"},           // the 8-bit form of ESC [
+        {"latin\xe9", "latin\xe9"},                      // a letter, left alone
+    };
+    for (const auto& [raw, shown] : cases)
+        EXPECT_EQ(Printable(raw), shown) << shown;
+
+    std::ostringstream table;
+    WriteTable(table, {"Base", "Pins"}, {{"\x1b[2J", "k"}, {"Octal", "a"}});
+    EXPECT_EQ(table.str(), "  Base     Pins\n  \\x1b[2J  k\n  Octal    a\n"); // widths of the escaped texts
+
+    // A designator the pack does not hold comes back in the error, escaped.
+    TCli cli;
+    const TOutcome o = cli.Run({"show", "6\x1b[2JX"});
+    EXPECT_EQ(o.Code, ExitNothing);
+    EXPECT_EQ(o.Err, "zezavo-cli: Unable to find string 6\\x1b[2JX\n");
+}
+
+// Nothing thrown reaches the user as an abort: running out of memory and errors of no known
+// kind give one line and exit code 1. The launcher stands in for any step that fails so.
+TEST(Failures, NoExceptionLeavesACommandLine) {
+    struct TCase {
+        std::function<bool(const std::string&)> Launcher;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {[](const std::string&) -> bool { throw std::bad_alloc(); }, OutOfMemoryText},
+        {[](const std::string&) -> bool { throw 42; }, UnexpectedErrorText},
+        {[](const std::string&) -> bool { throw std::length_error("vector too long"); }, "vector too long"},
+    };
+    for (const auto& c : cases) {
+        TEnvironment env;
+        const datapack::TBytes pack = fixtures::SamplePack();
+        env.EmbeddedPack = pack;
+        env.OpenUrl = c.Launcher;
+        for (bool json : {false, true}) {
+            std::ostringstream out, err;
+            std::vector<std::string> args = {"open", "12AX7"};
+            if (json) args.push_back("--json");
+            EXPECT_EQ(zezavocli::Run(args, out, err, env), ExitNothing) << c.Message;
+            EXPECT_EQ(out.str(), "");
+            EXPECT_EQ(err.str(), "zezavo-cli: " + c.Message + "\n");
+        }
+    }
+}
+
+// A file larger than any pack can be is refused before it is read (a sparse file: no disk
+// space is used for its four gigabytes).
+TEST(Packs, FileLargerThanAPackCanBeIsRefused) {
+    const std::string path = ::testing::TempDir() + "zezavo-cli-huge.pack";
+    std::filesystem::remove(path);
+    { std::ofstream create(path, std::ios::binary); }
+    std::filesystem::resize_file(path, MaxPackBytes + 1);
+    TCli cli;
+    const TOutcome o = cli.Run({"info", "--pack", path});
+    std::filesystem::remove(path);
+    EXPECT_EQ(o.Code, ExitNothing);
+    EXPECT_EQ(o.Out, "");
+    EXPECT_EQ(o.Err, "zezavo-cli: the data pack file " + path + " is larger than a data pack can be\n");
 }
 
 } // namespace

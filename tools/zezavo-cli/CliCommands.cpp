@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 
 namespace zezavocli {
@@ -42,18 +43,36 @@ bool ReadPackFile(const std::string& path, std::vector<uint8_t>& bytes, std::str
         error = "the data pack file " + path + " is a directory";
         return false;
     }
+    const std::string tooLarge = "the data pack file " + path + " is larger than a data pack can be";
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > MaxPackBytes && !ec) {
+        error = tooLarge;
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open the data pack file " + path;
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A device or pipe has no size to ask; reading stops one byte past the limit.
+    bytes.clear();
+    char chunk[1 << 16];
+    while (in && bytes.size() <= MaxPackBytes) {
+        in.read(chunk, sizeof chunk);
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+    }
     if (in.bad()) {
         error = "cannot read the data pack file " + path;
         return false;
     }
+    if (bytes.size() > MaxPackBytes) {
+        error = tooLarge;
+        return false;
+    }
     return true;
 }
+
+// Runs one command line; every error it foresees is reported and has its exit code.
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const TEnvironment& env);
 
 } // namespace
 
@@ -71,6 +90,22 @@ const std::vector<std::unique_ptr<TCommand>>& Commands() {
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const TEnvironment& env) {
+    // No exception leaves a command line: whatever went wrong is said in one line, exit 1.
+    try {
+        return RunCommandLine(args, out, err, env);
+    } catch (const std::bad_alloc&) {
+        err << ProgramName << ": " << OutOfMemoryText << '\n';
+    } catch (const std::exception& e) {
+        err << ProgramName << ": " << Printable(e.what()) << '\n';
+    } catch (...) {
+        err << ProgramName << ": " << UnexpectedErrorText << '\n';
+    }
+    return ExitNothing;
+}
+
+namespace {
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const TEnvironment& env) {
     // Options of every command may also stand before the command's name.
     std::vector<std::string> leading;
     std::size_t at = 0;
@@ -158,10 +193,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return code;
     } catch (const EUsage& e) {
         return usageError(e);
+    } catch (const std::bad_alloc&) {
+        throw; // said once, by Run
     } catch (const std::exception& e) {
-        err << ProgramName << ": " << e.what() << '\n';
+        err << ProgramName << ": " << Printable(e.what()) << '\n';
         return ExitNothing;
     }
 }
+
+} // namespace
 
 } // namespace zezavocli

@@ -91,7 +91,14 @@ std::unique_ptr<TCommand> MakeFindCommand();
 std::unique_ptr<TCommand> MakeInfoCommand();
 std::unique_ptr<TCommand> MakeOpenCommand();
 
+// The largest pack file read: a pack's offsets are 32 bits wide.
+constexpr uint64_t MaxPackBytes = 0xFFFFFFFFu;
+// The messages for running out of memory and for an error of no known kind.
+inline constexpr const char* OutOfMemoryText = "not enough memory to carry out the command";
+inline constexpr const char* UnexpectedErrorText = "an unexpected error stopped the command";
+
 // Parses the command line (without the program name), loads the pack and runs the command.
+// Nothing is thrown: every failure is reported on `err` with its exit code.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const TEnvironment& env);
 
 } // namespace zezavocli

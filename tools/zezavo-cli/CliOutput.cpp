@@ -6,8 +6,31 @@ namespace zezavocli {
 
 using datapack::TJsonWriter;
 
-void WriteTable(std::ostream& out, const std::vector<std::string>& captions,
-                const std::vector<std::vector<std::string>>& rows, const char* indent) {
+std::string Printable(std::string_view text) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        // C0 controls, DEL and the C1 controls that 8-bit terminals obey (0x9b starts a sequence).
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0)) {
+            out += "\\x";
+            out += digits[u >> 4];
+            out += digits[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void WriteTable(std::ostream& out, const std::vector<std::string>& rawCaptions,
+                const std::vector<std::vector<std::string>>& rawRows, const char* indent) {
+    const std::vector<std::string> captions = Printable(rawCaptions);
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(rawRows.size());
+    for (const auto& row : rawRows)
+        rows.push_back(Printable(row));
     std::vector<std::size_t> widths;
     for (const auto& c : captions)
         widths.push_back(c.size());
@@ -28,6 +51,14 @@ void WriteTable(std::ostream& out, const std::vector<std::string>& captions,
     line(captions);
     for (const auto& row : rows)
         line(row);
+}
+
+std::vector<std::string> Printable(const std::vector<std::string>& texts) {
+    std::vector<std::string> out;
+    out.reserve(texts.size());
+    for (const auto& t : texts)
+        out.push_back(Printable(t));
+    return out;
 }
 
 void WriteJson(std::ostream& out, const TJsonWriter& json) { out << json.Text() << '\n'; }

@@ -9,13 +9,20 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zezavocli {
 
 inline constexpr const char* ProgramName = "zezavo-cli";
 
-// Columns padded to their widest text, two blanks apart, no trailing blanks: easy to read,
+// A pack text as text output shows it: control characters (C0, DEL and C1) as \xNN, so that
+// a text from a pack cannot move the cursor, clear the screen or retitle the terminal.
+// JSON output escapes on its own.
+std::string Printable(std::string_view text);
+std::vector<std::string> Printable(const std::vector<std::string>& texts);
+
+// Cells go through Printable. Columns padded to their widest text, two blanks apart, no trailing blanks: easy to read,
 // and still easy to cut with awk when no cell holds a blank.
 void WriteTable(std::ostream& out, const std::vector<std::string>& captions,
                 const std::vector<std::vector<std::string>>& rows, const char* indent = "  ");

@@ -44,7 +44,7 @@ public:
             WriteJson(context.Out, json);
         } else {
             for (const auto& d : found)
-                context.Out << d << '\n';
+                context.Out << Printable(d) << '\n';
         }
         if (found.empty()) {
             context.Err << ProgramName << ": no designator begins with " << key << '\n';

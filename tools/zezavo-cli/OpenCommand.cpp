@@ -54,7 +54,7 @@ public:
         }
         const std::string& url = sheets[static_cast<std::size_t>(n - 1)].Url;
         if (!query::MayOpenAddress(url)) {
-            context.Err << ProgramName << ": " << query::RefusedAddressText(url) << '\n';
+            context.Err << ProgramName << ": " << Printable(query::RefusedAddressText(url)) << '\n';
             return ExitNothing;
         }
         const bool started = context.OpenUrl && context.OpenUrl(url);
@@ -68,7 +68,7 @@ public:
             json.EndObject();
             WriteJson(context.Out, json);
         } else if (started) {
-            context.Out << url << '\n';
+            context.Out << Printable(url) << '\n';
         }
         if (!started) {
             context.Err << ProgramName << ": " << query::BrowserWarning << '\n';

@@ -76,15 +76,15 @@ public:
         }
 
         std::ostream& out = context.Out;
-        out << "Designator:   " << v.Designator << '\n';
-        out << "Basing:       " << v.Pinout.BasingCaption() << '\n';
+        out << "Designator:   " << Printable(v.Designator) << '\n';
+        out << "Basing:       " << Printable(v.Pinout.BasingCaption()) << '\n';
         if (v.Pinout.HasBasing) {
-            out << "Base:         " << v.Pinout.BaseName << '\n';
-            out << "Description:  " << v.Pinout.Description << '\n';
+            out << "Base:         " << Printable(v.Pinout.BaseName) << '\n';
+            out << "Description:  " << Printable(v.Pinout.Description) << '\n';
             const auto lines = v.Pinout.PinLines();
             out << "Pins:" << (lines.empty() ? "         none\n" : "\n");
             for (const auto& line : lines)
-                out << line << '\n';
+                out << Printable(line) << '\n';
         }
         auto section = [&](const char* title, std::size_t count) {
             out << '\n' << title << " (" << count << ")" << (count == 0 ? ": none\n" : ":\n");

@@ -38,7 +38,7 @@ std::string RichDesignator() {
         const int32_t code = p.Designators.Entries[static_cast<std::size_t>(i)].DesCode;
         if (p.Designators.BasingName(i).empty()) continue;
         if (RatingRowsOf(p, code).empty() || ShortRowsOf(p, code).empty() || SubstitutesOf(p, code).empty()) continue;
-        if (SheetRowsOf(p, code).size() < 2) continue;
+        if (SheetRowsOf(p, code).Rows.size() < 2) continue;
         return p.Designators.DesignatorName(i);
     }
     throw std::runtime_error("no tube with every kind of data");

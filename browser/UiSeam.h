@@ -21,7 +21,9 @@ public:
     virtual ~TUiSeam() = default;
     // A modal message box with one OK button and no help context.
     virtual void Message(EMessageKind kind, QWidget* parent, const QString& text);
-    // Asks the desktop to open `url` in the default browser; true when one was started.
+    // Asks the desktop to open `url` in the default browser; true when one was started. It opens
+    // what it is given: the program's own help pages are file addresses. Addresses from the
+    // data pack come through OpenUrlInBrowser, which checks them first.
     virtual bool OpenUrl(const QString& url);
     // A save-file dialog starting at `suggested`; the chosen path, empty when cancelled.
     virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,

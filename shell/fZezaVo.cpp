@@ -3,6 +3,7 @@
 #include "HelpFiles.h"
 #include "Pictures.h"
 #include "UiSeam.h"
+#include "fCompare.h"
 #include "fStartup.h"
 #include "fTubedata.h"
 
@@ -57,6 +58,8 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
                                      QKeySequence(Qt::CTRL | Qt::Key_F), "Find a tube by its designator");
     actSearchParametric = MakeAction("actSearchParametric", "Parametric &search", "Search",
                                      QKeySequence(Qt::CTRL | Qt::Key_S), "Parametric search");
+    actSearchCompare = MakeAction("actSearchCompare", "Compare tubes...", "Search", QKeySequence(Qt::CTRL | Qt::Key_K),
+                                  "Compare two to four tubes side by side");
     actHelpContents = MakeAction("actHelpContents", "&Contents", "Help", QKeySequence(Qt::SHIFT | Qt::Key_F1), {});
     actHelpDonate = MakeAction("actHelpDonate", "&Donate", "Help", {}, {});
     actHelpAbout = MakeAction("actHelpAbout", "&About...", "Help", {}, "About this application");
@@ -70,6 +73,7 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     miSearch->setObjectName("miSearch");
     miSearch->addAction(actSearchDesignator);
     miSearch->addAction(actSearchParametric);
+    miSearch->addAction(actSearchCompare);
     QMenu* miHelp = menuBar()->addMenu("&Help");
     miHelp->setObjectName("miHelp");
     miHelp->addAction(actHelpContents);
@@ -83,6 +87,7 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     connect(actSearchParametric, &QAction::triggered, this, [this] {
         if (ParamForm) ui::RunHandler(this, [this] { ParamForm->exec(); });
     });
+    connect(actSearchCompare, &QAction::triggered, this, &TfrmZezaVo::actSearchCompareExecute);
     connect(actHelpContents, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/index.html"); });
     connect(actHelpDonate, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/donations.html"); });
     connect(actHelpAbout, &QAction::triggered, this, &TfrmZezaVo::actHelpAboutExecute);
@@ -194,6 +199,18 @@ void TfrmZezaVo::OpenHelp(const QString& keyword) {
     if (!file) return;
     // The page goes to the browser as a file address; the browser reports a missing page.
     ui::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(file->string())).toString());
+}
+
+void TfrmZezaVo::actSearchCompareExecute() {
+    // Modeless: shown beside the main window, which stays usable; the first time it starts
+    // with the tube selected in the filter list.
+    if (!CompareForm) {
+        CompareForm = new TfrmCompare(Pack, this);
+        if (const QListWidgetItem* item = TubeFrame->lbFilter->currentItem()) CompareForm->SetTubes({item->text()});
+    }
+    CompareForm->show();
+    CompareForm->raise();
+    CompareForm->activateWindow();
 }
 
 void TfrmZezaVo::actFileInfoExecute() {

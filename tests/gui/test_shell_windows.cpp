@@ -156,7 +156,8 @@ private slots:
         QCOMPARE(seen, QStringList({"&File", "  &Info [Ctrl+I] Display the database information summary", "-",
                                     "  E&xit [Alt+F4] Exit the application", "&Search",
                                     "  &Find by designator [Ctrl+F] Find a tube by its designator",
-                                    "  Parametric &search [Ctrl+S] Parametric search", "&Help",
+                                    "  Parametric &search [Ctrl+S] Parametric search",
+                                    "  Compare tubes... [Ctrl+K] Compare two to four tubes side by side", "&Help",
                                     "  &Contents [Shift+F1] ", "  &Donate [] ", "  &About... [] About this application"}));
         // The client area under the menu.
         main.show();

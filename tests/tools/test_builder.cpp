@@ -1,78 +1,24 @@
-// zezavo-pack build and lint on small source folders: the golden folders with their
-// expected dump, every kind of bad source with the message that names it, reproducible
-// output, and the warnings of lint.
+// zezavo-pack build on small source folders: the golden folders with their expected dump,
+// every kind of bad source with the message that names it, and reproducible output.
 #include "Builder.h"
-#include "Lint.h"
 #include "PackCommands.h"
 #include "PackToolRun.h"
+#include "ToolTestFolders.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <unistd.h>
 
 using namespace datapack;
 using fixtures::RunTool;
 using fixtures::TRun;
 namespace fs = std::filesystem;
 
+using namespace tooltest;
+
 namespace {
 
 const fs::path Golden = TOOLS_TEST_DIR "/golden";
-const fs::path LintFixture = TOOLS_TEST_DIR "/lint/data";
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteText(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-// A fresh copy of a source folder that a test may spoil.
-class TScratch {
-public:
-    // An empty folder, or a copy of `from`.
-    explicit TScratch(const fs::path& from = {}) {
-        static int n = 0;
-        Dir = fs::temp_directory_path() /
-              ("zezavo-tools-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-        fs::remove_all(Dir);
-        if (from.empty())
-            fs::create_directories(Dir);
-        else
-            fs::copy(from, Dir, fs::copy_options::recursive);
-    }
-    ~TScratch() { fs::remove_all(Dir); }
-    TScratch(const TScratch&) = delete;
-    TScratch& operator=(const TScratch&) = delete;
-    fs::path Dir;
-};
-
-// Messages with the folder cut off, so that expectations read "families/...:3: ...".
-std::vector<std::string> Relative(const packtool::TDiagnostics& list, const fs::path& root) {
-    const std::string prefix = root.lexically_normal().generic_string() + "/";
-    std::vector<std::string> out;
-    for (const auto& d : list) {
-        std::string t = d.Text();
-        for (std::size_t at = t.find(prefix); at != std::string::npos; at = t.find(prefix, at))
-            t.erase(at, prefix.size());
-        out.push_back(t);
-    }
-    return out;
-}
-
-std::string Lines(const std::vector<std::string>& v) {
-    std::string s;
-    for (const auto& l : v)
-        s += l + "\n";
-    return s;
-}
 
 } // namespace
 
@@ -160,6 +106,7 @@ TEST(Builder, BadSourcesNameFileLineAndField) {
     };
     const std::string tooWide = "P1\n121 1\n" + std::string(121, '0') + "\n";
     const std::string longText(256, 'x');
+    const std::string NotPlain = " (units are implicit per column; no ranges, exponents or decimal commas)";
     struct TCase {
         const char* What;
         TChange Change;
@@ -200,6 +147,22 @@ TEST(Builder, BadSourcesNameFileLineAndField) {
         {"picture that names nothing", picture("9AX.pbm", "P1\n1 1\n1\n"),
          "pictures/9AX.pbm: picture names no base and no basing"},
         {"picture that is no PBM", picture("9A.pbm", "GIF89a"), "pictures/9A.pbm: not a PBM picture (P1 or P4)"},
+        {"a word for a number", append("ratings.csv", "ECC83,six,0.3,,,,,,,,,,"),
+         "families/audio/ratings.csv:5: Vh: \"six\" is not a plain number" + NotPlain},
+        {"a number with its unit", append("ratings.csv", "ECC83,12.6 V,0.15,,,,,,,,,,"),
+         "families/audio/ratings.csv:5: Vh: \"12.6 V\" is not a plain number" + NotPlain},
+        {"a decimal comma", append("ratings.csv", "ECC83,6.3,\"0,3\",,,,,,,,,,"),
+         "families/audio/ratings.csv:5: Ih: \"0,3\" is not a plain number" + NotPlain},
+        {"a range", append("ratings.csv", "ECC83,6.3-12.6,0.3,,,,,,,,,,"),
+         "families/audio/ratings.csv:5: Vh: \"6.3-12.6\" is not a plain number" + NotPlain},
+        {"an exponent", append("shortdata.csv", "ECC83,A1,250,,-2,1.2,,8e4,1.6,,,,,,,,,"),
+         "families/audio/shortdata.csv:4: Ra: \"8e4\" is not a plain number" + NotPlain},
+        {"two basings with one picture file",
+         append("basings.csv", "7Q/1,Octal,Pentode,,,,,,,,,,,,,,\n7Q_1,Octal,Pentode,,,,,,,,,,,,,,"),
+         "families/audio/basings.csv:5: name: \"7Q_1\" and \"7Q/1\" at families/audio/basings.csv:4 have the same "
+         "picture file 7Q_1.pbm; rename one\n"
+         "pictures/7Q_1.pbm: missing picture of basing \"7Q/1\" (no folder of generated pictures given)\n"
+         "pictures/7Q_1.pbm: missing picture of basing \"7Q_1\" (no folder of generated pictures given)"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -209,6 +172,22 @@ TEST(Builder, BadSourcesNameFileLineAndField) {
         EXPECT_FALSE(packtool::BuildPack(s.Dir, "", errors));
         EXPECT_EQ(Lines(Relative(errors, s.Dir)), c.Expected + "\n");
     }
+}
+
+// A folder without families/ or without a single designator gives no pack: an empty pack
+// loads, but nothing can be looked up in it.
+TEST(Builder, NoPackWithoutDesignators) {
+    TScratch s;
+    WriteText(s.Dir / "meta.csv", ReadText(Golden / "basic" / "data" / "meta.csv"));
+    packtool::TDiagnostics errors;
+    EXPECT_FALSE(packtool::BuildPack(s.Dir, "", errors));
+    EXPECT_EQ(Lines(Relative(errors, s.Dir)), "families: missing: the tubes are listed in families/<family>/tubes.csv\n");
+
+    fs::create_directories(s.Dir / "families" / "audio");
+    WriteText(s.Dir / "families" / "audio" / "tubes.csv", "designator,basing,source\n# none yet\n");
+    errors.clear();
+    EXPECT_FALSE(packtool::BuildPack(s.Dir, "", errors));
+    EXPECT_EQ(Lines(Relative(errors, s.Dir)), "families: no designators: no family has rows in its tubes.csv\n");
 }
 
 // The command prints every error and writes no pack when there is one.
@@ -267,64 +246,4 @@ TEST(Builder, CsvFilesAsSpreadsheetsWriteThem) {
     errors.clear();
     packtool::ReadCsv(file, "t.csv", {"a", "b", "c"}, errors);
     EXPECT_EQ(Lines(Relative(errors, s.Dir)), "t.csv:1: header: expected \"a,b,c\", found \"a,c,b\"\n");
-}
-
-// Each check of lint on a folder of deliberately wrong values (real designators, values
-// spoilt on purpose): the warnings in file order, none for rows under a comment. Silent on
-// purpose: 4-1000A and 4-400B with filaments of 21 and 14.5 A, EL34 / 6L6GC listed in the
-// folder of one of the two families.
-TEST(Lint, WarnsAboutValuesThatContradictEachOther) {
-    packtool::TDiagnostics errors;
-    const packtool::TSources src = packtool::ReadSources(LintFixture, errors);
-    packtool::Resolve(src, errors);
-    ASSERT_TRUE(errors.empty()) << Lines(Relative(errors, LintFixture));
-    const std::vector<std::string> expected = {
-        "families/a/basings.csv:4: base: unknown base \"Peanut\": its diagram is drawn without key or gap",
-        "families/a/datasheets.csv:3: url: the same link for 12AU7 is listed twice",
-        "families/a/ratings.csv:5: Ih: heater current 150 A above 10 A in a tube of PaMax 2.75 W: milliamperes?",
-        "families/a/ratings.csv:6: Vh: heater voltage 0.3 V outside 0.6 to 120 V",
-        "families/a/ratings.csv:7: VaMax: \"500 V\" is not a plain number (units are implicit per column)",
-        "families/a/shortdata.csv:4: Ra: Mu from Ra and S is 169.4, published mu is 17",
-        "families/a/shortdata.csv:5: Va: typical anode voltage 500 V above VaMax 450 V",
-        "families/a/shortdata.csv:6: Ia: dissipation Va*Ia 42 W above PaMax 30 W",
-        // The comment on line 8 covers the 12AU7 rows 9 and 10; the 6SN7GT row 11 ends the group,
-        // so the 12AU7 row 12 is checked again.
-        "families/a/shortdata.csv:11: Va: typical anode voltage 500 V above VaMax 450 V",
-        "families/a/shortdata.csv:12: Va: typical anode voltage 400 V above VaMax 330 V",
-        "families/a/shortdata.csv:12: Ia: dissipation Va*Ia 4.2 W above PaMax 2.75 W",
-        "families/a/substitutes.csv:2: category: category 0 but the heater voltages differ: 6SN7GT 6.3 V, "
-        "12SN7GT 12.6 V (category 3?)",
-        "families/a/substitutes.csv:4: category: category 0 but the heater voltages differ: 12AU7 6.3/12.6 V, "
-        "ECC82 0.3 V (category 3?)",
-        "families/a/tubes.csv:5: source: no source: say which published data the row follows",
-        "families/b/ratings.csv:2: Ih: heater current 1500 A outside 0.01 to 350 A",
-        "families/b/substitutes.csv:2: a: the pair belongs in the folder of 6SN7GT's family \"a\"",
-    };
-    EXPECT_EQ(Lines(Relative(packtool::LintSources(src), LintFixture)), Lines(expected));
-
-    // The command prints them and fails; the golden sources pass clean.
-    const TRun bad = RunTool({"lint", LintFixture.string()});
-    EXPECT_EQ(bad.Code, 1);
-    EXPECT_EQ(std::count(bad.Out.begin(), bad.Out.end(), '\n'), static_cast<long>(expected.size()));
-    const TRun good = RunTool({"lint", (Golden / "basic" / "data").string()});
-    EXPECT_EQ(good.Code, 0) << good.Out;
-    EXPECT_EQ(good.Out, "");
-}
-
-TEST(Lint, PlainNumbers) {
-    struct TCase {
-        const char* Text;
-        bool Ok;
-        double Value;
-    } cases[] = {{"6.3", true, 6.3},  {"-8.5", true, -8.5}, {"+12", true, 12}, {"250", true, 250}, {".5", true, 0.5},
-                 {"", false, 0},      {"-", false, 0},      {"1.2.3", false, 0}, {"6.3V", false, 0}, {"200-300", false, 0},
-                 {"1e3", false, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Text);
-        double v = 0;
-        EXPECT_EQ(packtool::PlainNumber(c.Text, v), c.Ok);
-        if (c.Ok) {
-            EXPECT_DOUBLE_EQ(v, c.Value);
-        }
-    }
 }

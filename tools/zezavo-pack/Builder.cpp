@@ -1,5 +1,6 @@
 #include "Builder.h"
 
+#include "Aliases.h"
 #include "Loader.h"
 
 #include <algorithm>
@@ -169,12 +170,24 @@ TResolved Resolve(const TSources& src, TDiagnostics& errors) {
                           Place(it->second.second));
         }
     out.BaseNames = baseList.Items();
+    // Every base and basing is drawn into a file named after it; two names that give one
+    // file name would share one picture.
+    std::map<std::string, std::pair<std::string, const TBasingRec*>> pictureOwner; // file -> (name, where)
+    for (const TBasingRec* b : basings)
+        for (const std::string* name : {&b->Name, &b->Base}) {
+            if (name->empty()) continue;
+            const auto [it, fresh] = pictureOwner.emplace(PictureFileName(*name), std::make_pair(*name, b));
+            if (!fresh && it->second.first != *name)
+                Error(errors, b->At, name == &b->Name ? "name" : "base",
+                      "\"" + *name + "\" and \"" + it->second.first + "\" at " + Place(it->second.second->At) +
+                          " have the same picture file " + it->first + "; rename one");
+        }
     for (const TBasingRec* b : basings)
         if (baseByUpper.count(Upper(b->Name)))
             Error(errors, b->At, "name",
                   "basing \"" + b->Name + "\" has the name of a base; the base picture and the diagram would clash");
 
-    // Designators, unique across all families.
+    // Designators, unique across all families; aliases take the basing of their tube.
     std::map<std::string, const TTubeRec*> tubeByName;
     for (const TTubeRec& t : src.Tubes) {
         if (t.Designator.empty()) continue;
@@ -187,22 +200,32 @@ TResolved Resolve(const TSources& src, TDiagnostics& errors) {
         if (!t.Basing.empty() && !basingIndex.count(t.Basing))
             Error(errors, t.At, "basing", "unknown basing \"" + t.Basing + "\"");
     }
+    const TAliasTable aliases = ResolveAliases(src, errors);
     // The pack keeps designators in the order of their stored forms; rows and links follow
     // that order, so the sources are put in it here. A name that cannot be stored sorts
     // last and is reported by the writer.
-    std::vector<std::pair<std::string, const TTubeRec*>> byStored; // (stored form, tube)
-    for (const auto& [name, t] : tubeByName) {
+    struct TNamed {
+        std::string Stored;
+        const std::string* Designator;
+        const TTubeRec* Tube; // the tube itself or the one an alias stands for
+    };
+    std::vector<TNamed> byStored;
+    auto add = [&](const std::string& name, const TTubeRec* t) {
         try {
-            byStored.emplace_back(EncodeDesignator(name), t);
+            byStored.push_back({EncodeDesignator(name), &name, t});
         } catch (const EDataPackError&) {
-            byStored.emplace_back(std::string(1, '\x7f') + name, t);
+            byStored.push_back({std::string(1, '\x7f') + name, &name, t});
         }
-    }
+    };
+    for (const auto& [name, t] : tubeByName)
+        add(name, t);
+    for (const auto& [name, t] : aliases.TubeOf)
+        add(name, t);
     std::stable_sort(byStored.begin(), byStored.end(),
-                     [](const auto& a, const auto& b) { return TSortedList::Compare(a.first, b.first) < 0; });
-    for (const auto& [key, t] : byStored) {
-        const auto b = basingIndex.find(t->Basing);
-        c.Tubes.push_back({t->Designator, b == basingIndex.end() ? -1 : b->second});
+                     [](const TNamed& a, const TNamed& b) { return TSortedList::Compare(a.Stored, b.Stored) < 0; });
+    for (const TNamed& n : byStored) {
+        const auto b = basingIndex.find(n.Tube->Basing);
+        c.Tubes.push_back({*n.Designator, b == basingIndex.end() ? -1 : b->second});
     }
     std::map<std::string, int> order; // designator -> position in table order
     for (std::size_t i = 0; i < c.Tubes.size(); ++i)
@@ -213,7 +236,12 @@ TResolved Resolve(const TSources& src, TDiagnostics& errors) {
         return false;
     };
 
-    // Substitute pairs: each unordered pair once.
+    // Substitute pairs: each unordered pair once. An alias and its tube are a pair of
+    // category 0 without a line of their own.
+    auto pairKey = [](const std::string& a, const std::string& b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); };
+    std::map<std::pair<std::string, std::string>, const TAliasRec*> aliasPairs;
+    for (const auto& [alias, line] : aliases.AliasOf)
+        aliasPairs.emplace(pairKey(alias, line->SameAs), line);
     std::map<std::pair<std::string, std::string>, const TSubstituteRec*> pairs;
     for (const TSubstituteRec& s : src.Substitutes) {
         const bool a = known(s.At, "a", s.A), b = known(s.At, "b", s.B);
@@ -222,7 +250,16 @@ TResolved Resolve(const TSources& src, TDiagnostics& errors) {
             Error(errors, s.At, "b", "a tube cannot be its own substitute");
             continue;
         }
-        const auto key = s.A < s.B ? std::make_pair(s.A, s.B) : std::make_pair(s.B, s.A);
+        const auto key = pairKey(s.A, s.B);
+        if (const auto it = aliasPairs.find(key); it != aliasPairs.end()) {
+            // Category 0 merely repeats the alias line; lint asks for its removal.
+            if (s.Category != 0)
+                Error(errors, s.At, "category",
+                      "the alias line at " + Place(it->second->At) + " makes " + s.A + " / " + s.B +
+                          " a pair of category 0; an alias is the same tube (make it a tube of its own in tubes.csv "
+                          "if it differs)");
+            continue;
+        }
         const auto [it, fresh] = pairs.emplace(key, &s);
         if (!fresh) {
             Error(errors, s.At, "", "the pair " + s.A + " / " + s.B + " is already listed at " + Place(it->second->At));
@@ -230,15 +267,35 @@ TResolved Resolve(const TSources& src, TDiagnostics& errors) {
         }
         c.Substitutes.push_back({s.A, s.B, s.Category});
     }
+    for (const auto& [alias, line] : aliases.AliasOf)
+        c.Substitutes.push_back({alias, line->SameAs, 0});
 
     // Ratings and short data rows, grouped by tube in table order, file order within a tube.
+    // Each alias gets a copy of every row of its tube; a row of its own would let the two drift apart.
     auto rows = [&](const std::vector<TValueRec>& in, std::vector<TPackContent::TRow>& outRows) {
-        std::vector<std::pair<int, const TValueRec*>> keep;
-        for (const TValueRec& v : in)
-            if (known(v.At, "designator", v.Designator)) keep.push_back({order[v.Designator], &v});
-        std::stable_sort(keep.begin(), keep.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (const auto& [pos, v] : keep)
-            outRows.push_back({v->Designator, v->Cells});
+        struct TKeep {
+            int Position;
+            const std::string* Designator;
+            const TValueRec* Row;
+        };
+        std::vector<TKeep> keep;
+        for (const TValueRec& v : in) {
+            if (!known(v.At, "designator", v.Designator)) continue;
+            if (const auto a = aliases.TubeOf.find(v.Designator); a != aliases.TubeOf.end()) {
+                Error(errors, v.At, "designator",
+                      "\"" + v.Designator + "\" is an alias of \"" + a->second->Designator +
+                          "\" and takes its rows; give the row to \"" + a->second->Designator +
+                          "\", or make the alias a tube of its own in tubes.csv if its data differ");
+                continue;
+            }
+            keep.push_back({order[v.Designator], &v.Designator, &v});
+            if (const auto names = aliases.AliasesOf.find(v.Designator); names != aliases.AliasesOf.end())
+                for (const std::string& alias : names->second)
+                    keep.push_back({order[alias], &alias, &v});
+        }
+        std::stable_sort(keep.begin(), keep.end(), [](const TKeep& x, const TKeep& y) { return x.Position < y.Position; });
+        for (const TKeep& k : keep)
+            outRows.push_back({*k.Designator, k.Row->Cells});
     };
     rows(src.Ratings, c.Ratings);
     rows(src.ShortData, c.ShortData);

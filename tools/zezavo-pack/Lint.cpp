@@ -1,10 +1,11 @@
 #include "Lint.h"
 
+#include "Aliases.h"
+#include "Bases.h"
 #include "Builder.h"
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -48,15 +49,6 @@ bool PublishedMu(const std::string& notes, double& mu) {
     return false;
 }
 
-// Base names the diagram generator knows how to draw.
-const std::set<std::string>& KnownBases() {
-    static const std::set<std::string> bases = {"Octal",      "Noval",        "B7G",         "Loctal", "Magnoval",
-                                                "Novar",      "Rimlock",      "UX4",         "UX5",    "UX6",
-                                                "UX7",        "Compactron",   "Subminiature", "Septar", "Giant 5-pin",
-                                                "Jumbo 4-pin", "Super Jumbo 4-pin", "Acorn"};
-    return bases;
-}
-
 class TLinter {
 public:
     explicit TLinter(const TSources& src) : Src(src) {}
@@ -77,19 +69,36 @@ public:
 
 private:
     const TSources& Src;
+    TAliasTable Aliases;
     TDiagnostics Warnings;
     std::map<std::string, std::string> FamilyOf;                     // designator -> family
     std::map<std::string, std::vector<const TValueRec*>> RatingsOf;  // designator -> rows in file order
+    std::map<std::string, const TBasingRec*> BasingByName;           // first definition of each basing
+    std::map<std::string, std::string> BasingOf;                     // designator -> basing name, when given
 
     void Warn(const TWhere& at, const std::string& field, const std::string& message) {
         if (!at.Explained) Warnings.push_back({at.File, at.Line, field, message});
     }
 
     void Index() {
-        for (const TTubeRec& t : Src.Tubes)
+        TDiagnostics ignored; // the builder's errors, reported by Resolve
+        Aliases = ResolveAliases(Src, ignored);
+        for (const TTubeRec& t : Src.Tubes) {
             FamilyOf.emplace(t.Designator, t.Family);
+            if (!t.Basing.empty()) BasingOf.emplace(t.Designator, t.Basing);
+        }
+        for (const auto& [alias, line] : Aliases.AliasOf) {
+            FamilyOf.emplace(alias, line->Family);
+            if (const auto b = BasingOf.find(line->SameAs); b != BasingOf.end()) BasingOf.emplace(alias, b->second);
+        }
+        for (const TBasingRec& b : Src.Basings)
+            BasingByName.emplace(b.Name, &b);
         for (const TValueRec& r : Src.Ratings)
             RatingsOf[r.Designator].push_back(&r);
+        // An alias is checked with the rows it takes from its tube.
+        for (const auto& [alias, tube] : Aliases.TubeOf)
+            if (const auto rows = RatingsOf.find(tube->Designator); rows != RatingsOf.end())
+                RatingsOf[alias] = rows->second;
     }
 
     // Largest value of a ratings column over all rows of a tube; false when none gives it.
@@ -108,30 +117,43 @@ private:
         return found;
     }
 
-    void CheckNumbers(const TValueRec& r, const std::vector<std::string>& columns) {
-        for (std::size_t c = 0; c < columns.size() && c < r.Cells.size(); ++c) {
-            if (columns[c] == "Notes" || columns[c] == "Class" || r.Cells[c].empty()) continue;
-            double v = 0;
-            if (!PlainNumber(r.Cells[c], v))
-                Warn(r.At, columns[c], "\"" + r.Cells[c] + "\" is not a plain number (units are implicit per column)");
-        }
-    }
-
     void CheckTubes() {
         for (const TTubeRec& t : Src.Tubes)
             if (t.Source.empty()) Warn(t.At, "source", "no source: say which published data the row follows");
+        for (const TAliasRec& a : Src.Aliases)
+            if (a.Source.empty()) Warn(a.At, "source", "no source: say who names the tube so");
     }
 
+    bool HandDrawn(const std::string& name) const {
+        return std::filesystem::exists(Src.Root / "pictures" / PictureFileName(name));
+    }
+
+    // Every base has a picture and every basing a diagram with its key or gap: the generator
+    // draws the bases it knows, a hand-drawn picture stands in for any other.
     void CheckBasings() {
-        for (const TBasingRec& b : Src.Basings)
-            if (!b.Base.empty() && !KnownBases().count(b.Base))
-                Warn(b.At, "base", "unknown base \"" + b.Base + "\": its diagram is drawn without key or gap");
+        std::set<std::string> basesSeen;
+        for (const TBasingRec& b : Src.Basings) {
+            if (b.Base.empty()) continue; // an error of the build
+            const TBaseInfo* base = FindBase(b.Base);
+            const bool drawnByHand = HandDrawn(b.Name);
+            if (!base && basesSeen.insert(b.Base).second && !HandDrawn(b.Base))
+                Warn(b.At, "base", "no picture of base \"" + b.Base + "\": the diagram generator does not know it; add it " +
+                                       "to the generator or draw pictures/" + PictureFileName(b.Base));
+            if (!base && !drawnByHand)
+                Warn(b.At, "base", "unknown base \"" + b.Base + "\": the diagram of " + b.Name +
+                                       " would be drawn without key or gap; draw pictures/" + PictureFileName(b.Name));
+            if (!base || base->Pins == 0 || drawnByHand) continue;
+            for (int pin = base->Pins + 1; pin <= 12; ++pin)
+                if (!b.Pins[static_cast<std::size_t>(pin + 1)].empty())
+                    Warn(b.At, std::to_string(pin),
+                         "pin " + std::to_string(pin) + " is not on a " + b.Base + " base (" + std::to_string(base->Pins) +
+                             " pins): the diagram leaves it out; check the base or the pin number");
+        }
     }
 
     void CheckRatings() {
         const std::size_t vh = Column(Src.RatingColumns, "Vh"), ih = Column(Src.RatingColumns, "Ih");
         for (const TValueRec& r : Src.Ratings) {
-            CheckNumbers(r, Src.RatingColumns);
             double v = 0;
             if (PlainNumber(r.Cells[vh], v) && (v < HeaterVoltsMin || v > HeaterVoltsMax))
                 Warn(r.At, "Vh", "heater voltage " + r.Cells[vh] + " V outside " + Num(HeaterVoltsMin) + " to " +
@@ -153,7 +175,6 @@ private:
         const std::size_t cls = Column(cols, "Class"), va = Column(cols, "Va"), ia = Column(cols, "Ia"),
                           ra = Column(cols, "Ra"), s = Column(cols, "S"), notes = Column(cols, "Notes");
         for (const TValueRec& r : Src.ShortData) {
-            CheckNumbers(r, cols);
             double mu = 0, raV = 0, sV = 0;
             if (PublishedMu(r.Cells[notes], mu) && PlainNumber(r.Cells[ra], raV) && PlainNumber(r.Cells[s], sV)) {
                 const double derived = sV * raV / 1000;
@@ -175,24 +196,43 @@ private:
         }
     }
 
-    // Heater voltages of a tube, one per ratings row that gives one (12AX7: 12.6 and 6.3).
-    std::set<double> HeaterVolts(const std::string& designator) const {
-        std::set<double> volts;
+    // The heater of one ratings row; a row without Vh gives none, one without Ih a voltage only.
+    struct THeater {
+        double Volts = 0, Amps = 0;
+        bool HasAmps = false;
+    };
+    std::vector<THeater> Heaters(const std::string& designator) const {
+        std::vector<THeater> out;
         const auto it = RatingsOf.find(designator);
-        if (it == RatingsOf.end()) return volts;
-        const std::size_t vh = Column(Src.RatingColumns, "Vh");
+        if (it == RatingsOf.end()) return out;
+        const std::size_t vh = Column(Src.RatingColumns, "Vh"), ih = Column(Src.RatingColumns, "Ih");
         for (const TValueRec* r : it->second) {
-            double v = 0;
-            if (PlainNumber(r->Cells[vh], v)) volts.insert(v);
+            THeater h;
+            if (!PlainNumber(r->Cells[vh], h.Volts)) continue;
+            h.HasAmps = PlainNumber(r->Cells[ih], h.Amps);
+            out.push_back(h);
         }
-        return volts;
+        return out;
     }
 
-    static std::string List(const std::set<double>& volts) {
+    static bool Close(double a, double b) { return std::fabs(a - b) <= HeaterTolerance * std::max(std::fabs(a), std::fabs(b)); }
+
+    static std::string List(const std::vector<THeater>& heaters, bool amps) {
         std::string out;
-        for (double v : volts)
-            out += (out.empty() ? "" : "/") + Num(v);
-        return out + " V";
+        std::set<std::string> seen;
+        for (const THeater& h : heaters) {
+            const std::string one = Num(h.Volts) + " V" + (amps && h.HasAmps ? " " + Num(h.Amps) + " A" : "");
+            if (seen.insert(one).second) out += (out.empty() ? "" : " / ") + one;
+        }
+        return out;
+    }
+
+    // Two basings are the same when their base and pins are, whatever their names.
+    bool SameBasing(const std::string& a, const std::string& b) const {
+        if (a == b) return true;
+        const auto x = BasingByName.find(a), y = BasingByName.find(b);
+        if (x == BasingByName.end() || y == BasingByName.end()) return true; // unknown: an error of the build
+        return x->second->Base == y->second->Base && x->second->Pins == y->second->Pins;
     }
 
     void CheckSubstitutes() {
@@ -203,15 +243,38 @@ private:
                 ownerB->second != s.Family)
                 Warn(s.At, "a", "the pair belongs in the folder of " + s.A + "'s family \"" + ownerA->second + "\"" +
                                     (ownerB->second != ownerA->second ? " or of " + s.B + "'s \"" + ownerB->second + "\"" : ""));
+            if (const auto alias = Aliases.AliasOf.find(s.A); alias != Aliases.AliasOf.end() && alias->second->SameAs == s.B)
+                AliasPairWarning(s, *alias->second);
+            else if (const auto other = Aliases.AliasOf.find(s.B); other != Aliases.AliasOf.end() && other->second->SameAs == s.A)
+                AliasPairWarning(s, *other->second);
             if (s.Category > 1) continue;
-            // Tubes with a series/parallel heater list both voltages; one in common is enough.
-            const auto a = HeaterVolts(s.A), b = HeaterVolts(s.B);
-            if (a.empty() || b.empty()) continue;
-            if (std::none_of(a.begin(), a.end(), [&](double v) { return b.count(v) > 0; }))
-                Warn(s.At, "category",
-                     "category " + std::to_string(s.Category) + " but the heater voltages differ: " + s.A + " " +
-                         List(a) + ", " + s.B + " " + List(b) + " (category 3?)");
+            const std::string grade = "category " + std::to_string(s.Category);
+            // Tubes with a series/parallel heater list both ways; one heater in common is enough.
+            const auto a = Heaters(s.A), b = Heaters(s.B);
+            auto any = [&](auto&& match) {
+                return std::any_of(a.begin(), a.end(),
+                                   [&](const THeater& x) { return std::any_of(b.begin(), b.end(), [&](const THeater& y) { return match(x, y); }); });
+            };
+            if (!a.empty() && !b.empty() && !any([](const THeater& x, const THeater& y) { return Close(x.Volts, y.Volts); }))
+                Warn(s.At, "category", grade + " but the heater voltages differ: " + s.A + " " + List(a, false) + ", " + s.B +
+                                           " " + List(b, false) + ": regrade to 3 (heater voltage)");
+            else if (s.Category == 0 && !a.empty() && !b.empty() &&
+                     !any([](const THeater& x, const THeater& y) {
+                         return Close(x.Volts, y.Volts) && (!x.HasAmps || !y.HasAmps || Close(x.Amps, y.Amps));
+                     }))
+                Warn(s.At, "category", grade + " but the heater currents differ by more than 5 %: " + s.A + " " + List(a, true) +
+                                           ", " + s.B + " " + List(b, true) + ": regrade to 1 (ratings)");
+            if (s.Category != 0) continue;
+            const auto basingA = BasingOf.find(s.A), basingB = BasingOf.find(s.B);
+            if (basingA != BasingOf.end() && basingB != BasingOf.end() && !SameBasing(basingA->second, basingB->second))
+                Warn(s.At, "category", grade + " but the basings differ: " + s.A + " " + basingA->second + ", " + s.B + " " +
+                                           basingB->second + ": regrade to 2 (pinout)");
         }
+    }
+
+    void AliasPairWarning(const TSubstituteRec& s, const TAliasRec& line) {
+        Warn(s.At, "a", "the alias line at " + line.At.File + ":" + std::to_string(line.At.Line) + " already makes " +
+                            s.A + " / " + s.B + " a pair of category 0: remove this row");
     }
 
     void CheckSheets() {
@@ -223,23 +286,6 @@ private:
 };
 
 } // namespace
-
-bool PlainNumber(const std::string& t, double& value) {
-    std::size_t i = 0;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-    std::size_t digits = 0, point = 0;
-    for (; i < t.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(t[i])))
-            ++digits;
-        else if (t[i] == '.' && point == 0)
-            ++point;
-        else
-            return false;
-    }
-    if (digits == 0) return false;
-    const char* first = t.data() + (t[0] == '+' ? 1 : 0);
-    return std::from_chars(first, t.data() + t.size(), value).ec == std::errc();
-}
 
 TDiagnostics LintSources(const TSources& src) { return TLinter(src).Run(); }
 

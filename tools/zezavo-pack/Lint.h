@@ -17,14 +17,13 @@ constexpr double HeaterVoltsMin = 0.6, HeaterVoltsMax = 120;
 // written in the amperes column.
 constexpr double HeaterAmpsMin = 0.01, HeaterAmpsMax = 350;
 constexpr double HeaterAmpsReceiving = 10, HeaterAmpsPowerPa = 100;
+// Heaters of a substitute pair that differ by more than this part in voltage or current
+// are not "identical or close".
+constexpr double HeaterTolerance = 0.05;
 
 // Every warning about the sources, in file order; a row under a comment (see TWhere) is taken
 // as explained and raises none.
 TDiagnostics LintSources(const TSources& src);
-
-// A plain decimal number as the sources write them ("6.3", "-8.5", "250"); false for
-// anything else, units and ranges included.
-bool PlainNumber(const std::string& text, double& value);
 
 // The command: errors of the sources and unexplained warnings, one per line.
 // Returns 0 when there are none, 1 otherwise.

@@ -1,6 +1,7 @@
 #include "PackCommands.h"
 
 #include "Builder.h"
+#include "Coverage.h"
 #include "JsonWriter.h"
 #include "Lint.h"
 #include "TextFuncs.h"
@@ -267,7 +268,8 @@ const char* const Usage =
     "usage: zezavo-pack verify PACK\n"
     "       zezavo-pack dump PACK [--bitmaps DIR]\n"
     "       zezavo-pack build DATA_DIR -o PACK [--pictures DIR]\n"
-    "       zezavo-pack lint DATA_DIR\n";
+    "       zezavo-pack lint DATA_DIR\n"
+    "       zezavo-pack coverage DATA_DIR\n";
 
 // `build`: every problem of the sources on `err`, the pack written only when there is none.
 int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -320,6 +322,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
         if (command == "build") return Build(args, out, err);
         if (command == "lint" && args.size() == 2) return Lint(args[1], out);
+        if (command == "coverage" && args.size() == 2) return Coverage(args[1], out, err);
         err << Usage;
         return 2;
     } catch (const std::exception& e) {

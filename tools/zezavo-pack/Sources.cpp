@@ -185,6 +185,10 @@ const std::vector<std::string>& DataSheetsHeader() {
     static const auto h = Pack({"designator", "site", "format", "url"});
     return h;
 }
+const std::vector<std::string>& AliasesHeader() {
+    static const auto h = Pack({"designator", "same_as", "source"});
+    return h;
+}
 
 // ---------------------------------------------------------------------------
 // Dates and order
@@ -230,6 +234,23 @@ bool ParseDateTime(const std::string& t, double& days) {
     const long n = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) - DaysFromCivil(1899, 12, 30);
     days = static_cast<double>(n) + (h * 3600 + mi * 60 + s) / 86400.0;
     return true;
+}
+
+bool PlainNumber(const std::string& t, double& value) {
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    std::size_t digits = 0, point = 0;
+    for (; i < t.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(t[i])))
+            ++digits;
+        else if (t[i] == '.' && point == 0)
+            ++point;
+        else
+            return false;
+    }
+    if (digits == 0) return false;
+    const char* first = t.data() + (t[0] == '+' ? 1 : 0);
+    return std::from_chars(first, t.data() + t.size(), value).ec == std::errc();
 }
 
 bool NaturalLess(const std::string& a, const std::string& b) {
@@ -336,9 +357,13 @@ TSources ReadSources(const fs::path& dataDir, TDiagnostics& errors) {
 
     // families
     const fs::path familiesDir = dataDir / "families";
-    if (fs::is_directory(familiesDir))
+    const bool familiesPresent = fs::is_directory(familiesDir);
+    if (familiesPresent) {
         for (const auto& entry : fs::directory_iterator(familiesDir))
             if (entry.is_directory()) src.Families.push_back(entry.path().filename().string());
+    } else {
+        errors.push_back({shown("families"), 0, "", "missing: the tubes are listed in families/<family>/tubes.csv"});
+    }
     std::sort(src.Families.begin(), src.Families.end());
     src.RatingColumns.assign(RatingsHeader().begin() + 1, RatingsHeader().end());
     src.ShortColumns.assign(ShortDataHeader().begin() + 1, ShortDataHeader().end());
@@ -359,6 +384,10 @@ TSources ReadSources(const fs::path& dataDir, TDiagnostics& errors) {
         const TCsvTable tubes = read("tubes.csv", TubesHeader());
         for (const auto& row : tubes.Rows)
             src.Tubes.push_back({row.At, family, r.Text(tubes, row, 0, true), r.Text(tubes, row, 1), r.Text(tubes, row, 2)});
+        const TCsvTable aliases = read("aliases.csv", AliasesHeader());
+        for (const auto& row : aliases.Rows)
+            src.Aliases.push_back(
+                {row.At, family, r.Text(aliases, row, 0, true), r.Text(aliases, row, 1, true), r.Text(aliases, row, 2)});
         const TCsvTable subs = read("substitutes.csv", SubstitutesHeader());
         for (const auto& row : subs.Rows) {
             TSubstituteRec s{row.At, family, r.Text(subs, row, 0, true), r.Text(subs, row, 1, true), r.Text(subs, row, 3), 0};
@@ -375,8 +404,16 @@ TSources ReadSources(const fs::path& dataDir, TDiagnostics& errors) {
             if (t.Present && t.Header != header) return; // columns would be misread
             for (const auto& row : t.Rows) {
                 TValueRec v{row.At, family, r.Text(t, row, 0, true), {}};
-                for (std::size_t c = 1; c < header.size(); ++c)
+                for (std::size_t c = 1; c < header.size(); ++c) {
                     v.Cells.push_back(r.Text(t, row, c));
+                    // Each column has one unit; the program compares and searches the numbers.
+                    double number = 0;
+                    const std::string& cell = v.Cells.back();
+                    if (header[c] != "Notes" && header[c] != "Class" && !cell.empty() && !PlainNumber(cell, number))
+                        r.Error(row.At, header[c],
+                                "\"" + cell + "\" is not a plain number (units are implicit per column; no ranges, "
+                                "exponents or decimal commas)");
+                }
                 out.push_back(std::move(v));
             }
         };
@@ -387,6 +424,9 @@ TSources ReadSources(const fs::path& dataDir, TDiagnostics& errors) {
             src.Sheets.push_back({row.At, family, r.Text(sheets, row, 0, true), r.Text(sheets, row, 1, true),
                                   r.Text(sheets, row, 2, true), r.Text(sheets, row, 3, true)});
     }
+    // A pack without designators loads, but there is nothing to look up in it.
+    if (familiesPresent && src.Tubes.empty())
+        errors.push_back({shown("families"), 0, "", "no designators: no family has rows in its tubes.csv"});
     return src;
 }
 

@@ -55,6 +55,7 @@ const std::vector<std::string>& SubstitutesHeader();
 const std::vector<std::string>& RatingsHeader();
 const std::vector<std::string>& ShortDataHeader();
 const std::vector<std::string>& DataSheetsHeader();
+const std::vector<std::string>& AliasesHeader();
 
 // ---------------------------------------------------------------------------
 // Records, checked one by one (characters, lengths, numbers) but not yet against each other.
@@ -78,6 +79,12 @@ struct TValueRec {
     std::string Family, Designator;
     std::vector<std::string> Cells; // one per pack column (the header without "designator")
 };
+// A name that stands for a tube defined in some tubes.csv (`6C33C-B` for `6S33S-V`): it takes
+// that tube's basing, ratings and short data rows.
+struct TAliasRec {
+    TWhere At;
+    std::string Family, Designator, SameAs, Source;
+};
 struct TSiteRec {
     TWhere At;
     std::string Name, Url;
@@ -96,6 +103,7 @@ struct TSources {
     std::vector<TSiteRec> Sites;
     std::vector<TBasingRec> Basings;
     std::vector<TTubeRec> Tubes;
+    std::vector<TAliasRec> Aliases;
     std::vector<TSubstituteRec> Substitutes;
     std::vector<TValueRec> Ratings, ShortData;
     std::vector<TSheetRec> Sheets;
@@ -107,6 +115,10 @@ TSources ReadSources(const std::filesystem::path& dataDir, TDiagnostics& errors)
 
 // "2026-12-15T00:00:00" (or a bare date) as days from 1899-12-30 with the time as fraction.
 bool ParseDateTime(const std::string& text, double& days);
+
+// A plain decimal number as the sources write them ("6.3", "-8.5", "250"); false for
+// anything else: units, ranges, exponents and decimal commas included.
+bool PlainNumber(const std::string& text, double& value);
 
 // Natural order of designators: letters compared without case, digit runs by value,
 // so 6AU6 < 6SN7 < 12AX7 < 807. A text always sorts before its own extensions.

@@ -5,6 +5,7 @@
 #include "Pictures.h"
 #include "UiSeam.h"
 #include "fCurves.h"
+#include "fCompare.h"
 #include "fStartup.h"
 #include "fTubedata.h"
 
@@ -63,6 +64,8 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     QAction* actSearchCurves =
         MakeAction("actSearchCurves", "&Anode characteristics", "Search", QKeySequence(Qt::CTRL | Qt::Key_G),
                    "Anode characteristics, load line and operating point of the shown tube");
+    actSearchCompare = MakeAction("actSearchCompare", "Compare tubes...", "Search", QKeySequence(Qt::CTRL | Qt::Key_K),
+                                  "Compare two to four tubes side by side");
     actHelpContents = MakeAction("actHelpContents", "&Contents", "Help", QKeySequence(Qt::SHIFT | Qt::Key_F1), {});
     actHelpDonate = MakeAction("actHelpDonate", "&Donate", "Help", {}, {});
     actHelpAbout = MakeAction("actHelpAbout", "&About...", "Help", {}, "About this application");
@@ -77,6 +80,7 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     miSearch->addAction(actSearchDesignator);
     miSearch->addAction(actSearchParametric);
     miSearch->addAction(actSearchCurves);
+    miSearch->addAction(actSearchCompare);
     QMenu* miHelp = menuBar()->addMenu("&Help");
     miHelp->setObjectName("miHelp");
     miHelp->addAction(actHelpContents);
@@ -101,6 +105,7 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
             curves->activateWindow();
         });
     });
+    connect(actSearchCompare, &QAction::triggered, this, &TfrmZezaVo::actSearchCompareExecute);
     connect(actHelpContents, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/index.html"); });
     connect(actHelpDonate, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/donations.html"); });
     connect(actHelpAbout, &QAction::triggered, this, &TfrmZezaVo::actHelpAboutExecute);
@@ -212,6 +217,18 @@ void TfrmZezaVo::OpenHelp(const QString& keyword) {
     if (!file) return;
     // The page goes to the browser as a file address; the browser reports a missing page.
     ui::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(file->string())).toString());
+}
+
+void TfrmZezaVo::actSearchCompareExecute() {
+    // Modeless: shown beside the main window, which stays usable; the first time it starts
+    // with the tube selected in the filter list.
+    if (!CompareForm) {
+        CompareForm = new TfrmCompare(Pack, this);
+        if (const QListWidgetItem* item = TubeFrame->lbFilter->currentItem()) CompareForm->SetTubes({item->text()});
+    }
+    CompareForm->show();
+    CompareForm->raise();
+    CompareForm->activateWindow();
 }
 
 void TfrmZezaVo::actFileInfoExecute() {

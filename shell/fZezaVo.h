@@ -11,6 +11,7 @@ struct TDataPack;
 class QAction;
 class QDialog;
 class QStatusBar;
+class TfrmCompare;
 class TframeTubedata;
 class TfrmZezaVoStartup;
 
@@ -45,12 +46,14 @@ private:
                         const QString& hint);
     void actFileInfoExecute();
     void actHelpAboutExecute();
+    void actSearchCompareExecute();
 
     const datapack::TDataPack& Pack;
     TfrmZezaVoStartup* Startup;
     QDialog* ParamForm = nullptr;
+    TfrmCompare* CompareForm = nullptr; // made on first use, then shown again with its tubes
     bool Activated = false;
     QStatusBar* StatusBar1;
-    QAction *actFileInfo, *actFileExit, *actSearchDesignator, *actSearchParametric, *actHelpContents, *actHelpDonate,
-        *actHelpAbout;
+    QAction *actFileInfo, *actFileExit, *actSearchDesignator, *actSearchParametric, *actSearchCompare, *actHelpContents,
+        *actHelpDonate, *actHelpAbout;
 };

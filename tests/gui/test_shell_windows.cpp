@@ -159,7 +159,7 @@ private slots:
                                     "  Parametric &search [Ctrl+S] Parametric search",
                                     "  &Anode characteristics [Ctrl+G] Anode characteristics, load line and operating "
                                     "point of the shown tube",
-                                    "&Help",
+                                    "  Compare tubes... [Ctrl+K] Compare two to four tubes side by side", "&Help",
                                     "  &Contents [Shift+F1] ", "  &Donate [] ", "  &About... [] About this application"}));
         // The client area under the menu.
         main.show();

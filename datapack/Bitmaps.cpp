@@ -62,11 +62,58 @@ void SortHuffmanTable(std::vector<THuffmanEntry>& table) {
                      [](const THuffmanEntry& a, const THuffmanEntry& b) { return a.Length < b.Length; });
 }
 
+namespace {
+
+uint32_t LowMask(int length) { return length >= 32 ? 0xFFFFFFFFu : (1u << length) - 1u; }
+
+// The code's bits in reading order as a 32-bit number, first bit on top; a prefix
+// of another code is then a range of these numbers that begins with it.
+uint32_t LeftAligned(const THuffmanEntry& e) {
+    uint32_t v = 0;
+    for (int i = 0; i < e.Length; ++i)
+        if (e.Code >> i & 1u) v |= 0x80000000u >> i;
+    return v;
+}
+
+std::string EntryText(std::size_t i) { return "code of entry " + std::to_string(i); }
+
+// The checks that make the table a code the writer could have meant: every length
+// followable, no stray bits, no code the beginning of another (or equal to it).
+void CheckPrefixCode(const std::vector<THuffmanEntry>& table) {
+    constexpr const char* section = "Bitmap encoding section: ";
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const THuffmanEntry& e = table[i];
+        if (e.Length < 1 || e.Length > layout::MaxBitmapCodeLength)
+            Fail(section + EntryText(i) + " is " + std::to_string(e.Length) + " bits long; a code has 1 to " +
+                 std::to_string(layout::MaxBitmapCodeLength) + " bits");
+        if ((e.Code & ~LowMask(e.Length)) != 0)
+            Fail(section + EntryText(i) + " has bits beyond its length of " + std::to_string(e.Length));
+    }
+    // Sorted by the bits in reading order (shorter first on a tie), a code that begins
+    // another stands right before some code it begins, so neighbours suffice.
+    std::vector<std::pair<uint64_t, std::size_t>> order(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i)
+        order[i] = {static_cast<uint64_t>(LeftAligned(table[i])) << 8 | table[i].Length, i};
+    std::sort(order.begin(), order.end());
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        const THuffmanEntry& a = table[order[k - 1].second];
+        const THuffmanEntry& b = table[order[k].second];
+        if ((b.Code & LowMask(a.Length)) != a.Code) continue;
+        const std::size_t ia = order[k - 1].second, ib = order[k].second;
+        if (a.Length == b.Length)
+            Fail(section + EntryText(std::max(ia, ib)) + " repeats the " + EntryText(std::min(ia, ib)) +
+                 ": the table is not a prefix code");
+        Fail(section + EntryText(ia) + " begins the " + EntryText(ib) + ": the table is not a prefix code");
+    }
+}
+
+} // namespace
+
 std::vector<THuffmanEntry> LoadHuffmanTable(TSubStream& s) {
     int32_t count = 0;
     if (s.Read(&count, 4) != 4) Fail("Data pack ends inside the bitmap encoding section");
     const int64_t left = s.GetSize() - s.GetPos();
-    if (count < 0 || static_cast<int64_t>(count) * 7 > left)
+    if (count < 0 || static_cast<int64_t>(count) * HuffmanEntryBytes > left)
         Fail("Bitmap encoding section: entry count " + std::to_string(count) +
              " is larger than the rest of the data pack can hold");
     std::vector<THuffmanEntry> table(static_cast<std::size_t>(count));
@@ -77,8 +124,47 @@ std::vector<THuffmanEntry> LoadHuffmanTable(TSubStream& s) {
         e.Length = raw[4];
         e.RunLength = static_cast<uint16_t>(raw[5] | raw[6] << 8);
     }
+    CheckPrefixCode(table);
     SortHuffmanTable(table);
     return table;
+}
+
+// ---------------------------------------------------------------------------
+// THuffmanDecoder
+
+THuffmanDecoder::THuffmanDecoder(std::span<const THuffmanEntry> table) {
+    // First match in table order is the shortest matching length, and within a length the
+    // first entry of that code; so keep, per length and code, the first entry only.
+    std::vector<std::vector<TLongCode>> byLength(layout::MaxBitmapCodeLength + 1);
+    for (const THuffmanEntry& e : table) {
+        if (e.Length > layout::MaxBitmapCodeLength || (e.Code & ~LowMask(e.Length)) != 0) continue; // never matches
+        byLength[e.Length].push_back({e.Code, e.RunLength});
+    }
+    for (auto& codes : byLength) {
+        std::stable_sort(codes.begin(), codes.end(), [](const TLongCode& a, const TLongCode& b) { return a.Code < b.Code; });
+        codes.erase(std::unique(codes.begin(), codes.end(),
+                                [](const TLongCode& a, const TLongCode& b) { return a.Code == b.Code; }),
+                    codes.end());
+    }
+    // Short codes fill every slot whose low bits they are, longest first so that a
+    // shorter code overwrites: each length writes at most FastSize slots.
+    for (int length = FastBits; length >= 0; --length)
+        for (const TLongCode& c : byLength[static_cast<std::size_t>(length)])
+            for (uint32_t high = 0; high < (FastSize >> length); ++high)
+                Fast[c.Code | high << length] = FastFound | static_cast<uint32_t>(length) << 16 | c.RunLength;
+    for (int length = FastBits + 1; length <= layout::MaxBitmapCodeLength; ++length)
+        if (!byLength[static_cast<std::size_t>(length)].empty())
+            Long.emplace_back(length, std::move(byLength[static_cast<std::size_t>(length)]));
+}
+
+THuffmanDecoder::TMatch THuffmanDecoder::MatchLong(uint64_t bits) const {
+    for (const auto& [length, codes] : Long) {
+        const uint32_t key = static_cast<uint32_t>(bits) & LowMask(length);
+        const auto it = std::lower_bound(codes.begin(), codes.end(), key,
+                                         [](const TLongCode& c, uint32_t k) { return c.Code < k; });
+        if (it != codes.end() && it->Code == key) return {length, it->RunLength};
+    }
+    return {};
 }
 
 std::vector<uint8_t> LoadBitmapStore(TSubStream& s) {
@@ -105,13 +191,13 @@ std::vector<TBitmapRecord> ListBitmaps(std::span<const uint8_t> store) {
     return records;
 }
 
-bool DecodeBitmap(std::span<const THuffmanEntry> table, std::span<const uint8_t> store, std::string_view name,
+bool DecodeBitmap(const THuffmanDecoder& code, std::span<const uint8_t> store, std::string_view name,
                   TMonoBitmap& target) {
     std::size_t at = 6;
     for (int k = BitmapCount(store); k > 0; --k) {
         const TBitmapRecord r = ReadRecordHead(store, at);
         if (SameName(r.Name, name)) {
-            DecodeBitmapRecord(table, store, r, target);
+            DecodeBitmapRecord(code, store, r, target);
             return true;
         }
         at = r.DataOffset + r.DataLength;
@@ -119,8 +205,18 @@ bool DecodeBitmap(std::span<const THuffmanEntry> table, std::span<const uint8_t>
     return false;
 }
 
+bool DecodeBitmap(std::span<const THuffmanEntry> table, std::span<const uint8_t> store, std::string_view name,
+                  TMonoBitmap& target) {
+    return DecodeBitmap(THuffmanDecoder(table), store, name, target);
+}
+
 void DecodeBitmapRecord(std::span<const THuffmanEntry> table, std::span<const uint8_t> store,
                         const TBitmapRecord& r, TMonoBitmap& target) {
+    DecodeBitmapRecord(THuffmanDecoder(table), store, r, target);
+}
+
+void DecodeBitmapRecord(const THuffmanDecoder& code, std::span<const uint8_t> store, const TBitmapRecord& r,
+                        TMonoBitmap& target) {
     const int w = r.Width, h = r.Height;
     if (w > MaxBitmapSide || h > MaxBitmapSide)
         Fail("This version of the software is not capable of handling the size of bitmaps in the data pack");
@@ -128,32 +224,26 @@ void DecodeBitmapRecord(std::span<const THuffmanEntry> table, std::span<const ui
     // The delta plane: each row is the picture row exclusive-or the row above it.
     std::vector<uint8_t> delta(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
 
-    // Bit accumulator: `b` valid bits in `a`, the next code's first bit at bit 0.
-    uint32_t a = 0;
-    int b = 0;
+    // Bit accumulator: `held` valid bits in `acc`, the next code's first bit at bit 0.
+    // Refilled to more than 56 bits while data remains, so every code a table may hold
+    // is matched against the real stream; after the data's end the bits read as zeros.
+    static_assert(layout::MaxBitmapCodeLength <= 57, "a refill must leave the longest code at hand");
+    uint64_t acc = 0;
+    int held = 0;
     std::size_t next = r.DataOffset;
-    std::size_t unread = r.DataLength;
+    const std::size_t end = r.DataOffset + r.DataLength;
     int x = 0, y = 0;
     uint8_t v = 0;
     for (int run = 0; run < r.RunCount; ++run) {
-        while (b <= 24 && unread > 0) {
-            a |= static_cast<uint32_t>(store[next++]) << std::max(b, 0);
-            b = std::max(b, 0) + 8;
-            --unread;
+        while (held <= 56 && next < end) {
+            acc |= static_cast<uint64_t>(store[next++]) << held;
+            held += 8;
         }
-        const THuffmanEntry* code = nullptr;
-        for (const THuffmanEntry& e : table) {
-            if (e.Length > 32) continue; // no accumulator holds it
-            const uint32_t mask = e.Length >= 32 ? 0xFFFFFFFFu : (1u << e.Length) - 1u;
-            if ((a & mask) == e.Code) {
-                code = &e;
-                break;
-            }
-        }
-        if (!code) Fail("Error with bitmaps in data pack");
-        a = code->Length >= 32 ? 0 : a >> code->Length;
-        b -= code->Length;
-        for (int n = code->RunLength; n > 0; --n) {
+        const THuffmanDecoder::TMatch m = code.Match(acc);
+        if (m.Length < 0) Fail("Error with bitmaps in data pack");
+        acc = m.Length >= 64 ? 0 : acc >> m.Length;
+        held = std::max(held - m.Length, 0);
+        for (int n = m.RunLength; n > 0; --n) {
             if (y >= h || x >= w) Fail("Bitmap overflow error");
             delta[static_cast<std::size_t>(y * w + x)] = v;
             if (++x == w) {
@@ -163,7 +253,6 @@ void DecodeBitmapRecord(std::span<const THuffmanEntry> table, std::span<const ui
         }
         v = static_cast<uint8_t>(1 - v);
     }
-
     // Undo the row differences in place, then draw: value 1 is black.
     for (int row = 1; row < h; ++row)
         for (int col = 0; col < w; ++col)

@@ -358,44 +358,26 @@ std::map<uint32_t, int> CodeLengths(std::map<uint32_t, uint64_t> freq, int maxLe
 
 } // namespace
 
-TEncodedBitmaps EncodeBitmaps(const std::vector<TNamedBitmap>& pictures) {
-    constexpr int MaxCodeLength = 25; // the decoder keeps at least 25 bits at hand
+namespace {
+
+std::vector<std::vector<uint32_t>> PictureRuns(const std::vector<TNamedBitmap>& pictures) {
     std::vector<std::vector<uint32_t>> runs;
-    std::map<uint32_t, uint64_t> freq;
     for (const TNamedBitmap& b : pictures) {
         if (b.Picture.Width > MaxBitmapSide || b.Picture.Height > MaxBitmapSide)
             Fail("Picture \"" + b.Name + "\" is larger than 500 by 500 pixels");
         if (b.Name.empty() || b.Name.size() > 255) Fail("Picture name must have 1 to 255 characters: \"" + b.Name + "\"");
         runs.push_back(Runs(b.Picture));
         if (runs.back().size() > 65535) Fail("Picture \"" + b.Name + "\" has too many runs to store");
-        for (uint32_t r : runs.back())
-            ++freq[r];
     }
+    return runs;
+}
 
-    TEncodedBitmaps result;
-    // Canonical code: ordered by length, then run length; its bits go out first bit first.
-    std::map<uint32_t, std::pair<uint32_t, int>> codes; // run length -> (code, length)
-    if (!freq.empty()) {
-        const auto lengths = CodeLengths(freq, MaxCodeLength);
-        std::vector<std::pair<int, uint32_t>> order;
-        for (const auto& [symbol, len] : lengths)
-            order.push_back({len, symbol});
-        std::sort(order.begin(), order.end());
-        uint32_t next = 0;
-        int prevLength = order.front().first;
-        for (const auto& [len, symbol] : order) {
-            next <<= (len - prevLength);
-            prevLength = len;
-            uint32_t reversed = 0; // the canonical code read from its top bit, stored from bit 0
-            for (int i = 0; i < len; ++i)
-                if (next & (1u << (len - 1 - i))) reversed |= 1u << i;
-            codes[symbol] = {reversed, len};
-            result.Table.push_back({reversed, static_cast<uint8_t>(len), static_cast<uint16_t>(symbol)});
-            ++next;
-        }
-    }
-
-    TBytes& store = result.Store;
+TBytes StoreRuns(const std::vector<TNamedBitmap>& pictures, const std::vector<std::vector<uint32_t>>& runs,
+                 const std::vector<THuffmanEntry>& table) {
+    std::map<uint32_t, std::pair<uint32_t, int>> codes; // run length -> (code, length); the first code counts
+    for (const THuffmanEntry& e : table)
+        codes.emplace(e.RunLength, std::pair<uint32_t, int>{e.Code, e.Length});
+    TBytes store;
     PutU16(store, static_cast<uint16_t>(pictures.size()));
     PutI32(store, 0); // section size, filled in below
     if (pictures.size() > 65535) Fail("Too many pictures for one bitmap store");
@@ -405,7 +387,9 @@ TEncodedBitmaps EncodeBitmaps(const std::vector<TNamedBitmap>& pictures) {
         uint64_t acc = 0;
         int used = 0;
         for (uint32_t r : runs[i]) {
-            const auto [code, len] = codes.at(r);
+            const auto it = codes.find(r);
+            if (it == codes.end()) Fail("Picture \"" + b.Name + "\": no code for a run of " + std::to_string(r));
+            const auto [code, len] = it->second;
             acc |= static_cast<uint64_t>(code) << used;
             used += len;
             while (used >= 8) {
@@ -426,7 +410,46 @@ TEncodedBitmaps EncodeBitmaps(const std::vector<TNamedBitmap>& pictures) {
     }
     const auto size = static_cast<int32_t>(store.size());
     std::memcpy(store.data() + 2, &size, 4);
+    return store;
+}
+
+} // namespace
+
+TEncodedBitmaps EncodeBitmaps(const std::vector<TNamedBitmap>& pictures) {
+    constexpr int MaxCodeLength = layout::MaxBitmapCodeLength;
+    const auto runs = PictureRuns(pictures);
+    std::map<uint32_t, uint64_t> freq;
+    for (const auto& picture : runs)
+        for (uint32_t r : picture)
+            ++freq[r];
+
+    TEncodedBitmaps result;
+    // Canonical code: ordered by length, then run length; its bits go out first bit first.
+    if (!freq.empty()) {
+        const auto lengths = CodeLengths(freq, MaxCodeLength);
+        std::vector<std::pair<int, uint32_t>> order;
+        for (const auto& [symbol, len] : lengths)
+            order.push_back({len, symbol});
+        std::sort(order.begin(), order.end());
+        uint32_t next = 0;
+        int prevLength = order.front().first;
+        for (const auto& [len, symbol] : order) {
+            next <<= (len - prevLength);
+            prevLength = len;
+            uint32_t reversed = 0; // the canonical code read from its top bit, stored from bit 0
+            for (int i = 0; i < len; ++i)
+                if (next & (1u << (len - 1 - i))) reversed |= 1u << i;
+            result.Table.push_back({reversed, static_cast<uint8_t>(len), static_cast<uint16_t>(symbol)});
+            ++next;
+        }
+    }
+
+    result.Store = StoreRuns(pictures, runs, result.Table);
     return result;
+}
+
+TBytes EncodeBitmapStore(const std::vector<TNamedBitmap>& pictures, const std::vector<THuffmanEntry>& table) {
+    return StoreRuns(pictures, PictureRuns(pictures), table);
 }
 
 // ---------------------------------------------------------------------------

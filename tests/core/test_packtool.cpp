@@ -88,6 +88,45 @@ TEST(PackTool, DumpAndBitmaps) {
     EXPECT_EQ(pbm.size(), 9u + 5 * 40);
 }
 
+TEST(PackTool, DumpWritesEveryBitmapThatDecodes) {
+    // Bitmap 1 claims more runs than its data holds: past the data the decoder reads zeros,
+    // whose code (a run of one pixel) soon overflows the picture.
+    const auto sample = fixtures::LoadSample();
+    TSections s = fixtures::SectionsOf(*sample);
+    const auto records = ListBitmaps(sample->BitmapStore);
+    ASSERT_EQ(records.size(), 4u);
+    const std::size_t runCount = records[1].DataOffset - 6;
+    s.Bitmaps[runCount] = 0xFF;
+    s.Bitmaps[runCount + 1] = 0xFF;
+    const fs::path pack = TempFile("onebad.pack", AssemblePack(sample->DataPackHeader, s));
+    const fs::path dir = pack.parent_path() / "onebad-bitmaps";
+    fs::remove_all(dir);
+
+    const TRun r = RunTool({"dump", pack.string(), "--bitmaps", dir.string()});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Err, "bitmap 1 \"Octal\": Bitmap overflow error\n");
+    EXPECT_NE(r.Out.find("\"huffman\""), std::string::npos); // the JSON is whole
+    for (const char* written : {"0.pbm", "2.pbm", "3.pbm"})
+        EXPECT_TRUE(fs::exists(dir / written)) << written;
+    EXPECT_FALSE(fs::exists(dir / "1.pbm"));
+
+    const TRun verify = RunTool({"verify", pack.string()});
+    EXPECT_EQ(verify.Code, 1);
+    EXPECT_EQ(verify.Out, "bitmap 1 \"Octal\": Bitmap overflow error\n");
+}
+
+TEST(PackTool, VerifyRefusesACodeTableTheDecoderCouldMisread) {
+    const auto sample = fixtures::LoadSample();
+    TSections s = fixtures::SectionsOf(*sample);
+    std::vector<THuffmanEntry> table = sample->HuffmanTable;
+    table.push_back({0, 33, 7}); // one code too long to follow
+    s.BitmapEncoding = WriteHuffmanTable(table);
+    const TRun r = RunTool({"verify", TempFile("longcode.pack", AssemblePack(sample->DataPackHeader, s)).string()});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Out, "Bitmap encoding section: code of entry " + std::to_string(table.size() - 1) +
+                         " is 33 bits long; a code has 1 to 32 bits\n");
+}
+
 TEST(PackTool, UsageAndUnreadableFiles) {
     EXPECT_EQ(RunTool({}).Code, 2);
     EXPECT_EQ(RunTool({"frobnicate"}).Code, 2);

@@ -95,7 +95,7 @@ std::vector<std::string> FindProblems(const TDataPack& pack) {
         for (std::size_t i = 0; i < records.size(); ++i)
             check("bitmap " + std::to_string(i) + " \"" + records[i].Name + "\"", [&] {
                 TMonoBitmap picture;
-                DecodeBitmapRecord(pack.HuffmanTable, pack.BitmapStore, records[i], picture);
+                DecodeBitmapRecord(pack.BitmapDecoder, pack.BitmapStore, records[i], picture);
             });
     });
     return problems;
@@ -248,15 +248,23 @@ std::string ToPbm(const TMonoBitmap& p) {
     return out;
 }
 
-void WriteBitmapFiles(const TDataPack& pack, const std::filesystem::path& dir) {
+std::vector<std::string> WriteBitmapFiles(const TDataPack& pack, const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
+    std::vector<std::string> failed;
     const auto records = ListBitmaps(pack.BitmapStore);
     for (std::size_t i = 0; i < records.size(); ++i) {
         TMonoBitmap picture;
-        DecodeBitmapRecord(pack.HuffmanTable, pack.BitmapStore, records[i], picture);
+        try {
+            DecodeBitmapRecord(pack.BitmapDecoder, pack.BitmapStore, records[i], picture);
+        } catch (const EDataPackError& e) {
+            // The others are still worth having: a damaged pack is what one dumps.
+            failed.push_back("bitmap " + std::to_string(i) + " \"" + records[i].Name + "\": " + e.what());
+            continue;
+        }
         const std::string pbm = ToPbm(picture);
         WriteFileBytes(dir / (std::to_string(i) + ".pbm"), TBytes(pbm.begin(), pbm.end()));
     }
+    return failed;
 }
 
 // ---------------------------------------------------------------------------
@@ -315,7 +323,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 return 1;
             }
             out << DumpJson(pack, bytes);
-            if (args.size() == 4) WriteBitmapFiles(pack, args[3]);
+            if (args.size() == 4) {
+                const auto failed = WriteBitmapFiles(pack, args[3]);
+                for (const auto& f : failed)
+                    err << f << '\n';
+                if (!failed.empty()) return 1;
+            }
             return 0;
         }
         if (command == "build") return Build(args, out, err);

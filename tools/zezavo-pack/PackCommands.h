@@ -24,7 +24,8 @@ int Verify(const datapack::TBytes& bytes, std::ostream& out);
 
 // `dump`: the loaded pack as one JSON object; with a folder, each bitmap record as <n>.pbm.
 std::string DumpJson(const datapack::TDataPack& pack, const datapack::TBytes& bytes);
-void WriteBitmapFiles(const datapack::TDataPack& pack, const std::filesystem::path& dir);
+// Writes every bitmap record that decodes; returns one line for each that does not.
+std::vector<std::string> WriteBitmapFiles(const datapack::TDataPack& pack, const std::filesystem::path& dir);
 std::string ToPbm(const datapack::TMonoBitmap& picture);
 
 // Parses the command line and runs a command; returns the exit code.

@@ -216,6 +216,15 @@ bool TSortedList::Add(const std::string& line) {
     return true;
 }
 
+void TSortedList::Assign(std::vector<std::string> lines) {
+    const auto less = [](const std::string& x, const std::string& y) { return Compare(x, y) < 0; };
+    std::stable_sort(lines.begin(), lines.end(), less);
+    lines.erase(std::unique(lines.begin(), lines.end(),
+                            [](const std::string& x, const std::string& y) { return Compare(x, y) == 0; }),
+                lines.end());
+    Lines = std::move(lines);
+}
+
 const std::string& TSortedList::operator[](int i) const {
     if (i < 0 || i >= Count()) Fail("List index out of bounds (" + std::to_string(i) + ")");
     return Lines[static_cast<std::size_t>(i)];
@@ -227,7 +236,9 @@ void ReadTextBlock(TSubReadStream& s, std::vector<std::string>& list, int32_t n,
 }
 
 void ReadTextBlock(TSubReadStream& s, TSortedList& list, int32_t n, const char* section) {
-    ReadLines(s, list, n, section);
+    std::vector<std::string> lines;
+    ReadTextBlock(s, lines, n, section);
+    list.Assign(std::move(lines));
 }
 
 // ---------------------------------------------------------------------------

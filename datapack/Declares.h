@@ -115,6 +115,9 @@ class TSortedList {
 public:
     // Inserts in order; false when an equal line is already present.
     bool Add(const std::string& line);
+    // The list that adding `lines` one by one to an empty list gives (the first of equal
+    // lines kept), in n log n instead of a shift of the list per line.
+    void Assign(std::vector<std::string> lines);
     void Clear() { Lines.clear(); }
     int Count() const { return static_cast<int>(Lines.size()); }
     const std::string& operator[](int i) const; // throws "List index out of bounds (i)"

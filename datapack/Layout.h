@@ -6,6 +6,10 @@
 
 namespace datapack::layout {
 
+// The largest data pack: every section offset and stream position is a positive 32-bit
+// number. The writer refuses to make a larger one and the tools refuse to read one.
+constexpr int64_t MaxPackBytes = 0x7FFFFFFF;
+
 // ---------------------------------------------------------------------------
 // Run-length code of the pictures (bitmap encoding section)
 

@@ -1,5 +1,7 @@
 #include "Writer.h"
 
+#include "Layout.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -211,7 +213,7 @@ TBytes AssemblePack(const TDataPackHeader& header, const TSections& s) {
     TDataPackHeader h = header;
     TBytes out(160, 0);
     auto place = [&](const TBytes& section, int32_t& offset) {
-        if (out.size() + section.size() > 0x7FFFFFFF) Fail("Data pack too large");
+        if (out.size() + section.size() > static_cast<uint64_t>(layout::MaxPackBytes)) Fail("Data pack too large");
         offset = static_cast<int32_t>(out.size());
         out.insert(out.end(), section.begin(), section.end());
     };

@@ -1,6 +1,8 @@
 #include "CliCommands.h"
 
 #include "JsonWriter.h"
+#include "FileIO.h"
+#include "Layout.h"
 #include "ParamMatch.h"
 #include "TextFuncs.h"
 #include "TubeQueries.h"
@@ -628,14 +630,10 @@ bool ReadPackFile(const std::string& path, std::vector<uint8_t>& bytes, std::str
         error = "the data pack file " + path + " is a directory";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the data pack file " + path;
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot read the data pack file " + path;
+    try {
+        bytes = datapack::ReadFileBytes(path, datapack::layout::MaxPackBytes);
+    } catch (const datapack::EFileError& e) {
+        error = e.what();
         return false;
     }
     return true;

@@ -1,12 +1,12 @@
 #include "PackCommands.h"
 
 #include "Builder.h"
+#include "FileIO.h"
 #include "JsonWriter.h"
 #include "Lint.h"
 #include "TextFuncs.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -14,17 +14,9 @@ namespace packtool {
 
 using namespace datapack;
 
-TBytes ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot open " + path.string());
-    return TBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+TBytes ReadFileBytes(const std::filesystem::path& path) { return datapack::ReadFileBytes(path, layout::MaxPackBytes); }
 
-void WriteFileBytes(const std::filesystem::path& path, const TBytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("Cannot write " + path.string());
-}
+void WriteFileBytes(const std::filesystem::path& path, const TBytes& bytes) { WriteFileAtomic(path, bytes); }
 
 // ---------------------------------------------------------------------------
 // verify

@@ -11,8 +11,10 @@
 
 namespace packtool {
 
-// Whole file as bytes; throws std::runtime_error naming the file when it cannot be read.
+// Whole file as bytes, refused above the largest data pack; throws datapack::EFileError
+// naming the file and the reason (datapack::ReadFileBytes).
 datapack::TBytes ReadFileBytes(const std::filesystem::path& path);
+// Replaces the file only once all of it is written (datapack::WriteFileAtomic).
 void WriteFileBytes(const std::filesystem::path& path, const datapack::TBytes& bytes);
 
 // Every fault of a loaded pack that the program would trip over later: codes that do not

@@ -1,5 +1,6 @@
 #include "Bitmaps.h"
 #include "Fixtures.h"
+#include "HostilePacks.h"
 #include "Writer.h"
 
 #include <gtest/gtest.h>
@@ -300,5 +301,17 @@ TEST(HuffmanDecoder, AnswersTheFirstMatchOfAnyTable) {
                 ASSERT_EQ(m.RunLength, run) << "round " << round;
             }
         }
+    }
+}
+
+TEST(HuffmanTable, LongTableDecodesEveryPicture) {
+    // 20,000 codes, the pictures coded with the last 64: a scan per run would read the table
+    // through for every run; the answers are the pictures the writer coded.
+    const auto pack = fixtures::Load(fixtures::LongCodeTablePack(20000));
+    EXPECT_EQ(pack->HuffmanTable.size(), 20000u);
+    for (const auto& p : fixtures::LongCodeTablePictures()) {
+        TMonoBitmap decoded;
+        ASSERT_TRUE(pack->DecodeBitmap(p.Name, decoded)) << p.Name;
+        EXPECT_EQ(decoded, p.Picture) << p.Name;
     }
 }

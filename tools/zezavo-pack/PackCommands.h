@@ -18,7 +18,10 @@ datapack::TBytes ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const datapack::TBytes& bytes);
 
 // Every fault of a loaded pack that the program would trip over later: codes that do not
-// expand, numbers out of range, designators that cannot be found, bitmaps that do not decode.
+// expand, numbers out of range, designators that cannot be found, bitmaps that do not decode
+// or that nothing shows, an empty designator table, short data from which Mu cannot be
+// derived, and any failure of the tube display of any tube. One line per fault (the same
+// display fault of many tubes is one line); after 1,000 lines the rest are only counted.
 std::vector<std::string> FindProblems(const datapack::TDataPack& pack);
 
 // `verify`: 0 and one summary line when the pack is sound, else 1 and one line per problem.

@@ -39,6 +39,12 @@ struct TMonoBitmap {
     bool operator==(const TMonoBitmap&) const = default;
 };
 
+// Bitmap encoding section: int32 count, then count 7-byte code records.
+// Compressed bitmaps section: uint16 bitmap count, int32 section size (from the section's
+// first byte), then per bitmap: uint8 name length n, n name bytes, uint16 data length,
+// uint16 run count, uint16 width, uint16 height, the coded data. The data are the codes
+// of the runs, packed from bit 0 of each byte; runs alternate 0 and 1, starting with 0,
+// over the picture's row-difference plane (each row exclusive-or the row above).
 // One record of the bitmap store as it stands, before decoding.
 struct TBitmapRecord {
     std::string Name;

@@ -58,7 +58,7 @@ struct TSheetTableEntry {
     int32_t UrlCode;
 };
 
-constexpr int MaxTextLength = 255;
+constexpr int MaxTextLength = layout::MaxTextLength;
 constexpr int MaxRatingColumns = 14;
 constexpr int MaxShortColumns = 20;
 
@@ -79,7 +79,7 @@ template <typename T> struct TNoInitAllocator : std::allocator<T> {
 
 class TStringTab {
 public:
-    static constexpr int32_t Roots = 104; // characters 24..127
+    static constexpr int32_t Roots = layout::RootCount; // characters 24..127
 
     TStringTab();
 

@@ -69,10 +69,9 @@ uint32_t LowMask(int length) { return length >= 32 ? 0xFFFFFFFFu : (1u << length
 // The code's bits in reading order as a 32-bit number, first bit on top; a prefix
 // of another code is then a range of these numbers that begins with it.
 uint32_t LeftAligned(const THuffmanEntry& e) {
-    uint32_t v = 0;
-    for (int i = 0; i < e.Length; ++i)
-        if (e.Code >> i & 1u) v |= 0x80000000u >> i;
-    return v;
+    const uint32_t c = e.Code & LowMask(e.Length);
+    return static_cast<uint32_t>(detail::Reverse8[c & 0xFF]) << 24 | static_cast<uint32_t>(detail::Reverse8[c >> 8 & 0xFF]) << 16 |
+           static_cast<uint32_t>(detail::Reverse8[c >> 16 & 0xFF]) << 8 | detail::Reverse8[c >> 24];
 }
 
 std::string EntryText(std::size_t i) { return "code of entry " + std::to_string(i); }
@@ -90,20 +89,29 @@ void CheckPrefixCode(const std::vector<THuffmanEntry>& table) {
             Fail(section + EntryText(i) + " has bits beyond its length of " + std::to_string(e.Length));
     }
     // Sorted by the bits in reading order (shorter first on a tie), a code that begins
-    // another stands right before some code it begins, so neighbours suffice.
-    std::vector<std::pair<uint64_t, std::size_t>> order(table.size());
+    // another stands right before some code it begins, so neighbours suffice. Keys are
+    // plain numbers (bits on top, length below) for a quick sort; the entries a fault
+    // names are looked up afterwards.
+    std::vector<uint64_t> keys(table.size());
     for (std::size_t i = 0; i < table.size(); ++i)
-        order[i] = {static_cast<uint64_t>(LeftAligned(table[i])) << 8 | table[i].Length, i};
-    std::sort(order.begin(), order.end());
-    for (std::size_t k = 1; k < order.size(); ++k) {
-        const THuffmanEntry& a = table[order[k - 1].second];
-        const THuffmanEntry& b = table[order[k].second];
-        if ((b.Code & LowMask(a.Length)) != a.Code) continue;
-        const std::size_t ia = order[k - 1].second, ib = order[k].second;
-        if (a.Length == b.Length)
-            Fail(section + EntryText(std::max(ia, ib)) + " repeats the " + EntryText(std::min(ia, ib)) +
+        keys[i] = static_cast<uint64_t>(LeftAligned(table[i])) << 8 | table[i].Length;
+    std::sort(keys.begin(), keys.end());
+    auto bits = [](uint64_t key) { return static_cast<uint32_t>(key >> 8); };
+    auto length = [](uint64_t key) { return static_cast<int>(key & 0xFF); };
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+        const uint64_t a = keys[k - 1], b = keys[k];
+        const int shift = 32 - length(a);
+        if (static_cast<uint64_t>(bits(a)) >> shift != static_cast<uint64_t>(bits(b)) >> shift) continue;
+        auto entryOf = [&](uint64_t key, std::size_t from) {
+            for (std::size_t i = from; i < table.size(); ++i)
+                if ((static_cast<uint64_t>(LeftAligned(table[i])) << 8 | table[i].Length) == key) return i;
+            return table.size();
+        };
+        const std::size_t ia = entryOf(a, 0);
+        if (a == b)
+            Fail(section + EntryText(entryOf(b, ia + 1)) + " repeats the " + EntryText(ia) +
                  ": the table is not a prefix code");
-        Fail(section + EntryText(ia) + " begins the " + EntryText(ib) + ": the table is not a prefix code");
+        Fail(section + EntryText(ia) + " begins the " + EntryText(entryOf(b, 0)) + ": the table is not a prefix code");
     }
 }
 
@@ -134,27 +142,47 @@ std::vector<THuffmanEntry> LoadHuffmanTable(TSubStream& s) {
 
 THuffmanDecoder::THuffmanDecoder(std::span<const THuffmanEntry> table) {
     // First match in table order is the shortest matching length, and within a length the
-    // first entry of that code; so keep, per length and code, the first entry only.
-    std::vector<std::vector<TLongCode>> byLength(layout::MaxBitmapCodeLength + 1);
-    for (const THuffmanEntry& e : table) {
-        if (e.Length > layout::MaxBitmapCodeLength || (e.Code & ~LowMask(e.Length)) != 0) continue; // never matches
-        byLength[e.Length].push_back({e.Code, e.RunLength});
+    // first entry of that code; so keep, per length and code, the first entry only. One
+    // sort by length and code, stable to keep the first of a repeated code in front.
+    struct TCode {
+        int Length;
+        TLongCode Code;
+    };
+    std::vector<TCode> codes;
+    codes.reserve(table.size());
+    for (const THuffmanEntry& e : table)
+        if (e.Length <= layout::MaxBitmapCodeLength && (e.Code & ~LowMask(e.Length)) == 0) // else it never matches
+            codes.push_back({e.Length, {e.Code, e.RunLength}});
+    if (codes.size() < (1u << 24)) {
+        // The usual case, sorted as plain numbers: length, code, then position for stability.
+        std::vector<uint64_t> keys(codes.size());
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            keys[i] = static_cast<uint64_t>(codes[i].Length) << 56 | static_cast<uint64_t>(codes[i].Code.Code) << 24 | i;
+        std::sort(keys.begin(), keys.end());
+        std::vector<TCode> sorted(codes.size());
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            sorted[i] = codes[keys[i] & 0xFFFFFF];
+        codes.swap(sorted);
+    } else {
+        std::stable_sort(codes.begin(), codes.end(), [](const TCode& a, const TCode& b) {
+            return a.Length != b.Length ? a.Length < b.Length : a.Code.Code < b.Code.Code;
+        });
     }
-    for (auto& codes : byLength) {
-        std::stable_sort(codes.begin(), codes.end(), [](const TLongCode& a, const TLongCode& b) { return a.Code < b.Code; });
-        codes.erase(std::unique(codes.begin(), codes.end(),
-                                [](const TLongCode& a, const TLongCode& b) { return a.Code == b.Code; }),
-                    codes.end());
-    }
+    codes.erase(std::unique(codes.begin(), codes.end(),
+                            [](const TCode& a, const TCode& b) { return a.Length == b.Length && a.Code.Code == b.Code.Code; }),
+                codes.end());
     // Short codes fill every slot whose low bits they are, longest first so that a
     // shorter code overwrites: each length writes at most FastSize slots.
-    for (int length = FastBits; length >= 0; --length)
-        for (const TLongCode& c : byLength[static_cast<std::size_t>(length)])
-            for (uint32_t high = 0; high < (FastSize >> length); ++high)
-                Fast[c.Code | high << length] = FastFound | static_cast<uint32_t>(length) << 16 | c.RunLength;
-    for (int length = FastBits + 1; length <= layout::MaxBitmapCodeLength; ++length)
-        if (!byLength[static_cast<std::size_t>(length)].empty())
-            Long.emplace_back(length, std::move(byLength[static_cast<std::size_t>(length)]));
+    for (auto c = codes.rbegin(); c != codes.rend(); ++c)
+        if (c->Length <= FastBits)
+            for (uint32_t high = 0; high < (FastSize >> c->Length); ++high)
+                Fast[c->Code.Code | high << c->Length] =
+                    FastFound | static_cast<uint32_t>(c->Length) << 16 | c->Code.RunLength;
+    for (const TCode& c : codes) {
+        if (c.Length <= FastBits) continue;
+        if (Long.empty() || Long.back().first != c.Length) Long.emplace_back(c.Length, std::vector<TLongCode>());
+        Long.back().second.push_back(c.Code);
+    }
 }
 
 THuffmanDecoder::TMatch THuffmanDecoder::MatchLong(uint64_t bits) const {

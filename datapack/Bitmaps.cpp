@@ -62,11 +62,66 @@ void SortHuffmanTable(std::vector<THuffmanEntry>& table) {
                      [](const THuffmanEntry& a, const THuffmanEntry& b) { return a.Length < b.Length; });
 }
 
+namespace {
+
+uint32_t LowMask(int length) { return length >= 32 ? 0xFFFFFFFFu : (1u << length) - 1u; }
+
+// The code's bits in reading order as a 32-bit number, first bit on top; a prefix
+// of another code is then a range of these numbers that begins with it.
+uint32_t LeftAligned(const THuffmanEntry& e) {
+    const uint32_t c = e.Code & LowMask(e.Length);
+    return static_cast<uint32_t>(detail::Reverse8[c & 0xFF]) << 24 | static_cast<uint32_t>(detail::Reverse8[c >> 8 & 0xFF]) << 16 |
+           static_cast<uint32_t>(detail::Reverse8[c >> 16 & 0xFF]) << 8 | detail::Reverse8[c >> 24];
+}
+
+std::string EntryText(std::size_t i) { return "code of entry " + std::to_string(i); }
+
+// The checks that make the table a code the writer could have meant: every length
+// followable, no stray bits, no code the beginning of another (or equal to it).
+void CheckPrefixCode(const std::vector<THuffmanEntry>& table) {
+    constexpr const char* section = "Bitmap encoding section: ";
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const THuffmanEntry& e = table[i];
+        if (e.Length < 1 || e.Length > layout::MaxBitmapCodeLength)
+            Fail(section + EntryText(i) + " is " + std::to_string(e.Length) + " bits long; a code has 1 to " +
+                 std::to_string(layout::MaxBitmapCodeLength) + " bits");
+        if ((e.Code & ~LowMask(e.Length)) != 0)
+            Fail(section + EntryText(i) + " has bits beyond its length of " + std::to_string(e.Length));
+    }
+    // Sorted by the bits in reading order (shorter first on a tie), a code that begins
+    // another stands right before some code it begins, so neighbours suffice. Keys are
+    // plain numbers (bits on top, length below) for a quick sort; the entries a fault
+    // names are looked up afterwards.
+    std::vector<uint64_t> keys(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i)
+        keys[i] = static_cast<uint64_t>(LeftAligned(table[i])) << 8 | table[i].Length;
+    std::sort(keys.begin(), keys.end());
+    auto bits = [](uint64_t key) { return static_cast<uint32_t>(key >> 8); };
+    auto length = [](uint64_t key) { return static_cast<int>(key & 0xFF); };
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+        const uint64_t a = keys[k - 1], b = keys[k];
+        const int shift = 32 - length(a);
+        if (static_cast<uint64_t>(bits(a)) >> shift != static_cast<uint64_t>(bits(b)) >> shift) continue;
+        auto entryOf = [&](uint64_t key, std::size_t from) {
+            for (std::size_t i = from; i < table.size(); ++i)
+                if ((static_cast<uint64_t>(LeftAligned(table[i])) << 8 | table[i].Length) == key) return i;
+            return table.size();
+        };
+        const std::size_t ia = entryOf(a, 0);
+        if (a == b)
+            Fail(section + EntryText(entryOf(b, ia + 1)) + " repeats the " + EntryText(ia) +
+                 ": the table is not a prefix code");
+        Fail(section + EntryText(ia) + " begins the " + EntryText(entryOf(b, 0)) + ": the table is not a prefix code");
+    }
+}
+
+} // namespace
+
 std::vector<THuffmanEntry> LoadHuffmanTable(TSubStream& s) {
     int32_t count = 0;
     if (s.Read(&count, 4) != 4) Fail("Data pack ends inside the bitmap encoding section");
     const int64_t left = s.GetSize() - s.GetPos();
-    if (count < 0 || static_cast<int64_t>(count) * 7 > left)
+    if (count < 0 || static_cast<int64_t>(count) * HuffmanEntryBytes > left)
         Fail("Bitmap encoding section: entry count " + std::to_string(count) +
              " is larger than the rest of the data pack can hold");
     std::vector<THuffmanEntry> table(static_cast<std::size_t>(count));
@@ -77,8 +132,67 @@ std::vector<THuffmanEntry> LoadHuffmanTable(TSubStream& s) {
         e.Length = raw[4];
         e.RunLength = static_cast<uint16_t>(raw[5] | raw[6] << 8);
     }
+    CheckPrefixCode(table);
     SortHuffmanTable(table);
     return table;
+}
+
+// ---------------------------------------------------------------------------
+// THuffmanDecoder
+
+THuffmanDecoder::THuffmanDecoder(std::span<const THuffmanEntry> table) {
+    // First match in table order is the shortest matching length, and within a length the
+    // first entry of that code; so keep, per length and code, the first entry only. One
+    // sort by length and code, stable to keep the first of a repeated code in front.
+    struct TCode {
+        int Length;
+        TLongCode Code;
+    };
+    std::vector<TCode> codes;
+    codes.reserve(table.size());
+    for (const THuffmanEntry& e : table)
+        if (e.Length <= layout::MaxBitmapCodeLength && (e.Code & ~LowMask(e.Length)) == 0) // else it never matches
+            codes.push_back({e.Length, {e.Code, e.RunLength}});
+    if (codes.size() < (1u << 24)) {
+        // The usual case, sorted as plain numbers: length, code, then position for stability.
+        std::vector<uint64_t> keys(codes.size());
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            keys[i] = static_cast<uint64_t>(codes[i].Length) << 56 | static_cast<uint64_t>(codes[i].Code.Code) << 24 | i;
+        std::sort(keys.begin(), keys.end());
+        std::vector<TCode> sorted(codes.size());
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            sorted[i] = codes[keys[i] & 0xFFFFFF];
+        codes.swap(sorted);
+    } else {
+        std::stable_sort(codes.begin(), codes.end(), [](const TCode& a, const TCode& b) {
+            return a.Length != b.Length ? a.Length < b.Length : a.Code.Code < b.Code.Code;
+        });
+    }
+    codes.erase(std::unique(codes.begin(), codes.end(),
+                            [](const TCode& a, const TCode& b) { return a.Length == b.Length && a.Code.Code == b.Code.Code; }),
+                codes.end());
+    // Short codes fill every slot whose low bits they are, longest first so that a
+    // shorter code overwrites: each length writes at most FastSize slots.
+    for (auto c = codes.rbegin(); c != codes.rend(); ++c)
+        if (c->Length <= FastBits)
+            for (uint32_t high = 0; high < (FastSize >> c->Length); ++high)
+                Fast[c->Code.Code | high << c->Length] =
+                    FastFound | static_cast<uint32_t>(c->Length) << 16 | c->Code.RunLength;
+    for (const TCode& c : codes) {
+        if (c.Length <= FastBits) continue;
+        if (Long.empty() || Long.back().first != c.Length) Long.emplace_back(c.Length, std::vector<TLongCode>());
+        Long.back().second.push_back(c.Code);
+    }
+}
+
+THuffmanDecoder::TMatch THuffmanDecoder::MatchLong(uint64_t bits) const {
+    for (const auto& [length, codes] : Long) {
+        const uint32_t key = static_cast<uint32_t>(bits) & LowMask(length);
+        const auto it = std::lower_bound(codes.begin(), codes.end(), key,
+                                         [](const TLongCode& c, uint32_t k) { return c.Code < k; });
+        if (it != codes.end() && it->Code == key) return {length, it->RunLength};
+    }
+    return {};
 }
 
 std::vector<uint8_t> LoadBitmapStore(TSubStream& s) {
@@ -105,13 +219,13 @@ std::vector<TBitmapRecord> ListBitmaps(std::span<const uint8_t> store) {
     return records;
 }
 
-bool DecodeBitmap(std::span<const THuffmanEntry> table, std::span<const uint8_t> store, std::string_view name,
+bool DecodeBitmap(const THuffmanDecoder& code, std::span<const uint8_t> store, std::string_view name,
                   TMonoBitmap& target) {
     std::size_t at = 6;
     for (int k = BitmapCount(store); k > 0; --k) {
         const TBitmapRecord r = ReadRecordHead(store, at);
         if (SameName(r.Name, name)) {
-            DecodeBitmapRecord(table, store, r, target);
+            DecodeBitmapRecord(code, store, r, target);
             return true;
         }
         at = r.DataOffset + r.DataLength;
@@ -119,8 +233,18 @@ bool DecodeBitmap(std::span<const THuffmanEntry> table, std::span<const uint8_t>
     return false;
 }
 
+bool DecodeBitmap(std::span<const THuffmanEntry> table, std::span<const uint8_t> store, std::string_view name,
+                  TMonoBitmap& target) {
+    return DecodeBitmap(THuffmanDecoder(table), store, name, target);
+}
+
 void DecodeBitmapRecord(std::span<const THuffmanEntry> table, std::span<const uint8_t> store,
                         const TBitmapRecord& r, TMonoBitmap& target) {
+    DecodeBitmapRecord(THuffmanDecoder(table), store, r, target);
+}
+
+void DecodeBitmapRecord(const THuffmanDecoder& code, std::span<const uint8_t> store, const TBitmapRecord& r,
+                        TMonoBitmap& target) {
     const int w = r.Width, h = r.Height;
     if (w > MaxBitmapSide || h > MaxBitmapSide)
         Fail("This version of the software is not capable of handling the size of bitmaps in the data pack");
@@ -128,32 +252,26 @@ void DecodeBitmapRecord(std::span<const THuffmanEntry> table, std::span<const ui
     // The delta plane: each row is the picture row exclusive-or the row above it.
     std::vector<uint8_t> delta(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
 
-    // Bit accumulator: `b` valid bits in `a`, the next code's first bit at bit 0.
-    uint32_t a = 0;
-    int b = 0;
+    // Bit accumulator: `held` valid bits in `acc`, the next code's first bit at bit 0.
+    // Refilled to more than 56 bits while data remains, so every code a table may hold
+    // is matched against the real stream; after the data's end the bits read as zeros.
+    static_assert(layout::MaxBitmapCodeLength <= 57, "a refill must leave the longest code at hand");
+    uint64_t acc = 0;
+    int held = 0;
     std::size_t next = r.DataOffset;
-    std::size_t unread = r.DataLength;
+    const std::size_t end = r.DataOffset + r.DataLength;
     int x = 0, y = 0;
     uint8_t v = 0;
     for (int run = 0; run < r.RunCount; ++run) {
-        while (b <= 24 && unread > 0) {
-            a |= static_cast<uint32_t>(store[next++]) << std::max(b, 0);
-            b = std::max(b, 0) + 8;
-            --unread;
+        while (held <= 56 && next < end) {
+            acc |= static_cast<uint64_t>(store[next++]) << held;
+            held += 8;
         }
-        const THuffmanEntry* code = nullptr;
-        for (const THuffmanEntry& e : table) {
-            if (e.Length > 32) continue; // no accumulator holds it
-            const uint32_t mask = e.Length >= 32 ? 0xFFFFFFFFu : (1u << e.Length) - 1u;
-            if ((a & mask) == e.Code) {
-                code = &e;
-                break;
-            }
-        }
-        if (!code) Fail("Error with bitmaps in data pack");
-        a = code->Length >= 32 ? 0 : a >> code->Length;
-        b -= code->Length;
-        for (int n = code->RunLength; n > 0; --n) {
+        const THuffmanDecoder::TMatch m = code.Match(acc);
+        if (m.Length < 0) Fail("Error with bitmaps in data pack");
+        acc = m.Length >= 64 ? 0 : acc >> m.Length;
+        held = std::max(held - m.Length, 0);
+        for (int n = m.RunLength; n > 0; --n) {
             if (y >= h || x >= w) Fail("Bitmap overflow error");
             delta[static_cast<std::size_t>(y * w + x)] = v;
             if (++x == w) {
@@ -163,7 +281,6 @@ void DecodeBitmapRecord(std::span<const THuffmanEntry> table, std::span<const ui
         }
         v = static_cast<uint8_t>(1 - v);
     }
-
     // Undo the row differences in place, then draw: value 1 is black.
     for (int row = 1; row < h; ++row)
         for (int col = 0; col < w; ++col)

@@ -57,7 +57,7 @@ std::string ExpandError(int32_t code) { return "Error while expanding string " +
 
 TStringTab::TStringTab() {
     Entries.reserve(Roots);
-    for (int c = 24; c <= 127; ++c)
+    for (int c = layout::FirstRootChar; c <= layout::LastRootChar; ++c)
         AddChar(static_cast<char>(c));
 }
 
@@ -68,6 +68,11 @@ void TStringTab::AddChar(char ch) {
     ++Count;
 }
 
+// Section layout (packed fields: each byte filled from its most significant bit, each
+// field given least significant bit first; the bits start at the byte after the heads):
+//   int32 Count, int32 CodeBits
+//   Count entries: 7 bits Ch, 1 bit flag, then CodeBits Prefix when the flag is set
+//                  (clear: the prefix is the entry before). The first 104 are the roots.
 void TStringTab::LoadFromStream(TSubReadStream& s, const char* section) {
     const int32_t count = s.ReadInt32(section);
     const int32_t codeBits = s.ReadInt32(section);
@@ -148,14 +153,8 @@ std::optional<int32_t> TStringTab::Find(std::string_view s) const {
 // ---------------------------------------------------------------------------
 // Designator forms
 
-namespace {
-struct TSuffix {
-    const char* Text;
-    char Packed;
-};
-constexpr TSuffix Suffixes[] = {{" (RAF)", 24}, {"00", 25}, {"10", 26}, {"20", 27},
-                                {"50", 28},     {"-GT", 29}, {"-A", 30}, {"-G", 31}};
-} // namespace
+using layout::Suffixes;
+using layout::TSuffix;
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -178,8 +177,8 @@ std::string DecodeDesignator(std::string_view t) {
     out.reserve(t.size() + 8);
     for (char c : t) {
         const auto u = static_cast<unsigned char>(c);
-        if (u >= 24 && u <= 31)
-            out += Suffixes[u - 24].Text;
+        if (u >= layout::FirstRootChar && u < layout::FirstRootChar + static_cast<int>(std::size(Suffixes)))
+            out += Suffixes[u - layout::FirstRootChar].Text;
         else
             out += c;
     }
@@ -216,6 +215,15 @@ bool TSortedList::Add(const std::string& line) {
     return true;
 }
 
+void TSortedList::Assign(std::vector<std::string> lines) {
+    const auto less = [](const std::string& x, const std::string& y) { return Compare(x, y) < 0; };
+    std::stable_sort(lines.begin(), lines.end(), less);
+    lines.erase(std::unique(lines.begin(), lines.end(),
+                            [](const std::string& x, const std::string& y) { return Compare(x, y) == 0; }),
+                lines.end());
+    Lines = std::move(lines);
+}
+
 const std::string& TSortedList::operator[](int i) const {
     if (i < 0 || i >= Count()) Fail("List index out of bounds (" + std::to_string(i) + ")");
     return Lines[static_cast<std::size_t>(i)];
@@ -227,12 +235,19 @@ void ReadTextBlock(TSubReadStream& s, std::vector<std::string>& list, int32_t n,
 }
 
 void ReadTextBlock(TSubReadStream& s, TSortedList& list, int32_t n, const char* section) {
-    ReadLines(s, list, n, section);
+    std::vector<std::string> lines;
+    ReadTextBlock(s, lines, n, section);
+    list.Assign(std::move(lines));
 }
 
 // ---------------------------------------------------------------------------
 // TDes
 
+// Section layout: int32 Count, uint8 Reserved, uint8 StepBits, uint8 BasingBits, then
+// Count packed entries in code order:
+//   1 bit flag, StepBits step when set (clear: step 1); DesCode = the entry before's + step,
+//                from 0, wrapping as a 32-bit number
+//   1 bit flag, BasingBits BasingIndex when set (clear: NoBasing, all BasingBits ones)
 void TDes::LoadFromStream(TSubReadStream& s) {
     constexpr const char* section = "designators section";
     const int32_t count = s.ReadInt32(section);
@@ -300,6 +315,11 @@ std::optional<std::vector<std::string>> TDes::Pins(int i) const {
 // ---------------------------------------------------------------------------
 // TBasing
 
+// Section layout: int32 Count, uint8 Reserved, NameBits, BaseBits, PinBits; text block
+// of base names, text block of pin functions (each: int32 line count, lines ending in
+// LF, sorted on reading); then Count packed entries:
+//   NameBits NameCode, BaseBits BaseIndex, NameBits DescCode,
+//   14 pin slots (TC1, TC2, 1..12): 1 bit flag, PinBits position when set (clear: 0)
 void TBasing::LoadFromStream(TSubReadStream& s) {
     constexpr const char* section = "pinouts section";
     const int32_t count = s.ReadInt32(section);
@@ -347,6 +367,11 @@ std::vector<std::string> TBasing::PinTexts(int k) const {
 // ---------------------------------------------------------------------------
 // TSubs
 
+// Section layout: int32 Count, uint8 StepBits, uint8 CodeBits, then Count packed entries
+// in order of DesCodeA:
+//   3 bits: Category in bits 0-1; bit 2 set means the same first tube as the entry before,
+//   else StepBits step follows and DesCodeA = the entry before's + step (from 0)
+//   CodeBits DesCodeB
 void TSubs::LoadFromStream(TSubReadStream& s) {
     constexpr const char* section = "substitutes section";
     const int32_t count = s.ReadInt32(section);
@@ -380,6 +405,10 @@ const char* SubstituteCategoryText(int category) {
 // ---------------------------------------------------------------------------
 // Ratings and short data
 
+// Section layout (ratings and short data alike): int32 Count, uint8 CodeBits, uint8
+// ValueBits, int32 column count, text block of that many column names; then Count
+// packed entries: CodeBits DesCode, per column 1 bit flag and ValueBits DataStrings code
+// when set (clear: 0, an empty cell).
 template <typename TEntry, int Slots>
 void TValueTable<TEntry, Slots>::LoadFromStream(TSubReadStream& s, const char* section) {
     const int32_t count = s.ReadInt32(section);
@@ -428,6 +457,8 @@ TShort::TShort(const TStringTab& dataStrings)
 // ---------------------------------------------------------------------------
 // Sites and data sheets
 
+// Section layout: int32 Count, uint8 CodeBits, then Count packed entries of three
+// CodeBits Misc string codes: Reserved (unread; the writer repeats the name), name, address.
 void TSites::LoadFromStream(TSubReadStream& s) {
     constexpr const char* section = "sites section";
     const int32_t count = s.ReadInt32(section);
@@ -451,6 +482,8 @@ const TSiteTableEntry& TSites::Entry(int32_t index) const {
 std::string TSites::SiteName(int32_t index) const { return Strings->ExpandString(Entry(index).NameCode); }
 std::string TSites::SiteUrl(int32_t index) const { return Strings->ExpandString(Entry(index).UrlCode); }
 
+// Section layout: int32 Count, uint8 CodeBits, uint8 SiteBits, then Count packed entries:
+// CodeBits DesCode, SiteBits SiteIndex, CodeBits format and CodeBits address (Misc codes).
 void TSheets::LoadFromStream(TSubReadStream& s) {
     constexpr const char* section = "data sheets section";
     const int32_t count = s.ReadInt32(section);

@@ -58,7 +58,7 @@ struct TSheetTableEntry {
     int32_t UrlCode;
 };
 
-constexpr int MaxTextLength = 255;
+constexpr int MaxTextLength = layout::MaxTextLength;
 constexpr int MaxRatingColumns = 14;
 constexpr int MaxShortColumns = 20;
 
@@ -79,7 +79,7 @@ template <typename T> struct TNoInitAllocator : std::allocator<T> {
 
 class TStringTab {
 public:
-    static constexpr int32_t Roots = 104; // characters 24..127
+    static constexpr int32_t Roots = layout::RootCount; // characters 24..127
 
     TStringTab();
 
@@ -115,6 +115,9 @@ class TSortedList {
 public:
     // Inserts in order; false when an equal line is already present.
     bool Add(const std::string& line);
+    // The list that adding `lines` one by one to an empty list gives (the first of equal
+    // lines kept), in n log n instead of a shift of the list per line.
+    void Assign(std::vector<std::string> lines);
     void Clear() { Lines.clear(); }
     int Count() const { return static_cast<int>(Lines.size()); }
     const std::string& operator[](int i) const; // throws "List index out of bounds (i)"

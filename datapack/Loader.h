@@ -28,6 +28,7 @@ struct TDataPack {
     TSites Sites;
     TSheets Sheets;
     std::vector<THuffmanEntry> HuffmanTable;
+    THuffmanDecoder BitmapDecoder; // HuffmanTable prepared for decoding
     std::vector<uint8_t> BitmapStore;
 
     // Draws the named picture into `target`; false (target untouched) when there is none.

@@ -1,5 +1,7 @@
 #include "Stream.h"
 
+#include "Layout.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -25,35 +27,36 @@ static_assert(std::endian::native == std::endian::little, "the pack's numbers ar
 
 TDataPackHeader TDataPackHeader::Parse(std::span<const uint8_t> b) {
     TDataPackHeader h;
-    h.IntegrityValue = Get<uint32_t>(b, 0);
+    h.IntegrityValue = Get<uint32_t>(b, layout::IntegrityAt);
     int32_t* offsets[] = {&h.BasingStringsOffset, &h.DataStringsOffset, &h.DesignatorStringsOffset,
                           &h.MiscStringsOffset,   &h.DesignatorsOffset, &h.SubstitutesOffset,
                           &h.PinoutsOffset,       &h.RatingsOffset,     &h.ShortDataOffset,
                           &h.SitesOffset,         &h.DataSheetsOffset,  &h.BitmapEncodingOffset,
                           &h.BitmapsOffset};
+    static_assert(std::size(offsets) == layout::SectionCount);
     for (std::size_t i = 0; i < std::size(offsets); ++i)
-        *offsets[i] = Get<int32_t>(b, 4 + 4 * i);
-    h.Created = Get<double>(b, 56);
-    for (std::size_t i = 0; i < 8; ++i)
-        h.Reserved[i] = Get<uint8_t>(b, 64 + i);
-    for (std::size_t i = 0; i < 80; ++i)
-        h.Notice[i] = static_cast<char>(Get<uint8_t>(b, 72 + i));
+        *offsets[i] = Get<int32_t>(b, layout::OffsetsAt + 4 * i);
+    h.Created = Get<double>(b, layout::CreatedAt);
+    for (std::size_t i = 0; i < layout::ReservedBytes; ++i)
+        h.Reserved[i] = Get<uint8_t>(b, layout::ReservedAt + i);
+    for (std::size_t i = 0; i < layout::NoticeBytes; ++i)
+        h.Notice[i] = static_cast<char>(Get<uint8_t>(b, layout::NoticeAt + i));
     return h;
 }
 
 std::array<uint8_t, TDataPackHeader::Size> TDataPackHeader::Serialize() const {
     std::array<uint8_t, Size> out{};
-    Put(out.data(), IntegrityValue);
+    Put(out.data() + layout::IntegrityAt, IntegrityValue);
     const int32_t offsets[] = {BasingStringsOffset, DataStringsOffset, DesignatorStringsOffset,
                                MiscStringsOffset,   DesignatorsOffset, SubstitutesOffset,
                                PinoutsOffset,       RatingsOffset,     ShortDataOffset,
                                SitesOffset,         DataSheetsOffset,  BitmapEncodingOffset,
                                BitmapsOffset};
     for (std::size_t i = 0; i < std::size(offsets); ++i)
-        Put(out.data() + 4 + 4 * i, offsets[i]);
-    Put(out.data() + 56, Created);
-    std::memcpy(out.data() + 64, Reserved.data(), 8);
-    std::memcpy(out.data() + 72, Notice.data(), 80);
+        Put(out.data() + layout::OffsetsAt + 4 * i, offsets[i]);
+    Put(out.data() + layout::CreatedAt, Created);
+    std::memcpy(out.data() + layout::ReservedAt, Reserved.data(), layout::ReservedBytes);
+    std::memcpy(out.data() + layout::NoticeAt, Notice.data(), layout::NoticeBytes);
     return out;
 }
 
@@ -89,7 +92,7 @@ int64_t TSubStream::Seek(int32_t offset, TSeekOrigin origin) {
 
 void TSubStream::ResetBits() {
     BitPos = 0;
-    BitMask = 0x80;
+    FastLimit = 0;
     Buffer.fill(0);
     Mirror.fill(0);
 }
@@ -112,18 +115,16 @@ void TSubReadStream::FillBuffer() {
         Mirror[i] = static_cast<uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
     }
     BitPos = 0;
-    BitMask = 0x80;
-    BufferLoaded = true;
     FastLimit = (BufferBytes - 7) * 8;
 }
 
 void TSubReadStream::ReadBitsSlow(int32_t& value, int32_t bitCount) {
-    if (!BufferLoaded) FillBuffer();
+    if (!BufferLoaded()) FillBuffer();
     uint32_t result = 0;
     int shift = 0; // weight of the next bit as a power of two; from 32 on bits are dropped
     while (bitCount > 0) {
         // Take as many bits as the current byte still holds, in one step.
-        const int avail = std::countr_zero(static_cast<unsigned>(BitMask)) + 1;
+        const int avail = 8 - (BitPos & 7); // bits the current byte still holds
         const int take = std::min(avail, bitCount);
         const uint8_t byte = Buffer[static_cast<std::size_t>(BitPos >> 3)];
         const unsigned chunk = (byte >> (avail - take)) & ((1u << take) - 1u); // first bit on top
@@ -132,12 +133,7 @@ void TSubReadStream::ReadBitsSlow(int32_t& value, int32_t bitCount) {
         shift += take;
         bitCount -= take;
         BitPos += take;
-        if (take == avail) {
-            BitMask = 0x80;
-            if (BitPos >= BufferBytes * 8) FillBuffer();
-        } else {
-            BitMask = static_cast<uint8_t>(BitMask >> take);
-        }
+        if (BitPos >= BufferBytes * 8) FillBuffer();
     }
     value = static_cast<int32_t>(result);
 }

@@ -2,6 +2,8 @@
 // The data pack as one read-only block of bytes, the stream through which every
 // table reader reads its section, the 152-byte header and the integrity checksum.
 
+#include "Layout.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,10 +37,10 @@ struct TDataPackHeader {
     int32_t BitmapEncodingOffset = 0;
     int32_t BitmapsOffset = 0;
     double Created = 0; // day count from 1899-12-30, time of day as the fraction
-    std::array<uint8_t, 8> Reserved{};
-    std::array<char, 80> Notice{};
+    std::array<uint8_t, layout::ReservedBytes> Reserved{};
+    std::array<char, layout::NoticeBytes> Notice{};
 
-    static constexpr std::size_t Size = 152;
+    static constexpr std::size_t Size = layout::HeaderBytes;
 
     // Parses the header from the first 152 bytes of `bytes` (missing bytes read as 0).
     static TDataPackHeader Parse(std::span<const uint8_t> bytes);
@@ -70,16 +72,29 @@ public:
     int64_t GetSize() const { return static_cast<int64_t>(Pack.size()); }
     void SetPos(int32_t offset) { Position = offset; }
 
-    // Bit buffer back to its fresh state: all zero, next bit is bit 7 of byte 0.
+    // Bit buffer back to its fresh state: nothing loaded, all zero; the next ReadBits
+    // fills the buffer from the current position.
     void ResetBits();
 
 protected:
+    // The bit reader's state, all of it:
+    //   Buffer     the 4096 bytes of the last fill, read from the stream's position at the
+    //              time; a fill at the pack's end keeps the tail of the fill before.
+    //   Mirror     Buffer with each byte's bits in mirror order, made at every fill, so that
+    //              stream bit i of the buffer has weight i in a little-endian load.
+    //   BitPos     bits of Buffer taken since the fill; the next bit is bit 7 - BitPos % 8
+    //              of byte BitPos / 8 (most significant first).
+    //   FastLimit  0 before the first fill (and after ResetBits), then (4096 - 7) * 8: below
+    //              it eight whole bytes follow BitPos's byte, so the inline path's 64-bit
+    //              load stays inside the buffer.
+    // Invariants: 0 <= BitPos < 4096 * 8 (taking the buffer's last bit refills at once);
+    // Mirror[i] == reversed(Buffer[i]) for every i; FastLimit is 0 or (4096 - 7) * 8.
     static constexpr int32_t BufferBytes = 4096;
     std::array<uint8_t, BufferBytes> Buffer{};
-    // Buffer with each byte's bits in mirror order, kept in step with it, for the inline path.
     std::array<uint8_t, BufferBytes> Mirror{};
-    int32_t BitPos = 0;    // bits taken since the last fill
-    uint8_t BitMask = 0x80; // mask of the next bit within byte BitPos / 8
+    int32_t BitPos = 0;
+    int32_t FastLimit = 0;
+    bool BufferLoaded() const { return FastLimit != 0; }
 
 private:
     std::span<const uint8_t> Pack;
@@ -114,7 +129,6 @@ public:
         if (BitPos < FastLimit && static_cast<uint32_t>(bitCount) - 1u < 32u) {
             value = Peek(Mirror.data(), BitPos, bitCount);
             BitPos += bitCount;
-            BitMask = static_cast<uint8_t>(0x80 >> (BitPos & 7));
         } else {
             ReadBitsSlow(value, bitCount);
         }
@@ -206,7 +220,6 @@ public:
         }
         void Sync() {
             S.BitPos = Pos;
-            S.BitMask = static_cast<uint8_t>(0x80 >> (Pos & 7));
         }
         TSubReadStream& S;
         int32_t Pos, Limit;
@@ -235,9 +248,6 @@ private:
         return static_cast<int32_t>(bitCount == 32 ? v : v & ((1u << bitCount) - 1u));
     }
 
-    bool BufferLoaded = false;
-    // BitPos below which the inline path may load eight bytes: 0 until the first fill.
-    int32_t FastLimit = 0;
 };
 
 // Rotate-left-and-xor checksum over every byte of the pack from position 4 on.

@@ -78,6 +78,9 @@ struct TNamedBitmap {
     TMonoBitmap Picture;
 };
 TEncodedBitmaps EncodeBitmaps(const std::vector<TNamedBitmap>& pictures);
+// The store alone, with the pictures' runs coded by a given table (the first entry of a
+// run length counts); throws when a run length has no code. For hand-made code tables.
+TBytes EncodeBitmapStore(const std::vector<TNamedBitmap>& pictures, const std::vector<THuffmanEntry>& table);
 
 // A whole database as plain texts; WritePack turns it into a data pack.
 struct TPackContent {

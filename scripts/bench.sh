@@ -14,7 +14,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEZAVO_PACK=
 cmake --build "$build" -j"$jobs" --target synth-pack zezavo-pack
 pack="$(cd "$build" && pwd)/full-scale.pack"
 "$build/bench/synth-pack" "$pack"
-"$build/tools/zezavo-pack/zezavo-pack" verify "$pack"
+# The synthetic pack holds the real database's 444 pictures, 49 of which no basing reaches;
+# verify lists those, so its status is not a verdict here. Any other fault stops the run.
+if ! "$build/tools/zezavo-pack/zezavo-pack" verify "$pack" >"$build/verify.txt"; then
+    if grep -v 'Extra diagram .*: no basing or base name has this name' "$build/verify.txt"; then exit 1; fi
+fi
 cmake -S . -B "$build" -DZEZAVO_PACK="$pack"
 cmake --build "$build" -j"$jobs" --target bench_core param_bench bench_models zezavo-startup-probe
 

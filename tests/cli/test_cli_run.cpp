@@ -2,6 +2,7 @@
 
 #include "CliOutput.h"
 #include "CliTestSupport.h"
+#include "Layout.h"
 
 #include <filesystem>
 #include <new>
@@ -223,13 +224,13 @@ TEST(Packs, FileLargerThanAPackCanBeIsRefused) {
     const std::string path = ::testing::TempDir() + "zezavo-cli-huge.pack";
     std::filesystem::remove(path);
     { std::ofstream create(path, std::ios::binary); }
-    std::filesystem::resize_file(path, MaxPackBytes + 1);
+    std::filesystem::resize_file(path, datapack::layout::MaxPackBytes + 1);
     TCli cli;
     const TOutcome o = cli.Run({"info", "--pack", path});
     std::filesystem::remove(path);
     EXPECT_EQ(o.Code, ExitNothing);
     EXPECT_EQ(o.Out, "");
-    EXPECT_EQ(o.Err, "zezavo-cli: the data pack file " + path + " is larger than a data pack can be\n");
+    EXPECT_EQ(o.Err.rfind("zezavo-cli: " + path + " is larger than a data pack can be", 0), 0u) << o.Err;
 }
 
 } // namespace

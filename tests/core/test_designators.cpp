@@ -1,19 +1,12 @@
 #include "Fixtures.h"
+#include "HostilePacks.h"
 
 #include <gtest/gtest.h>
 
-using namespace datapack;
+#include <random>
 
-namespace {
-std::string ErrorOf(auto&& action) {
-    try {
-        action();
-    } catch (const EDataPackError& e) {
-        return e.what();
-    }
-    return "no error";
-}
-} // namespace
+using namespace datapack;
+using fixtures::ErrorOf;
 
 TEST(DesignatorForms, SuffixPacking) {
     const struct {
@@ -106,4 +99,35 @@ TEST(SortedList, FixedComparison) {
     EXPECT_LT(TSortedList::Compare("Oct", "octal"), 0);
     EXPECT_LT(TSortedList::Compare("Z", "_"), 0); // '_' (95) sorts after 'Z' (90), also after upper-casing
     EXPECT_EQ(ErrorOf([] { TSortedList l; l[0]; }), "List index out of bounds (0)");
+}
+
+TEST(SortedList, AssignKeepsWhatAddingOneByOneKeeps) {
+    // Lines alike but for letter case, repeated, in every order: the first spelling of
+    // each stays, in the fixed order.
+    std::mt19937 rng(3);
+    const char* const words[] = {"octal", "Octal", "OCTAL", "noval", "B7G", "b7g", "", "_x", "Z", "z9", "Loctal"};
+    for (int round = 0; round < 50; ++round) {
+        std::vector<std::string> lines;
+        for (int k = static_cast<int>(rng() % 30); k > 0; --k)
+            lines.push_back(words[rng() % std::size(words)]);
+        TSortedList oneByOne, assigned;
+        for (const auto& l : lines)
+            oneByOne.Add(l);
+        assigned.Assign(lines);
+        ASSERT_EQ(assigned.Items(), oneByOne.Items()) << "round " << round;
+    }
+}
+
+TEST(TextBlock, LongBlockInDescendingOrderLoadsTheSameList) {
+    // Each extra line sorts in front of the one before; the sample's pin texts keep their
+    // positions, since every extra line sorts after them.
+    const auto sample = fixtures::LoadSample();
+    const auto pack = fixtures::Load(fixtures::LongTextBlockPack(3000));
+    const auto& pins = pack->Basings.PinFunctions;
+    ASSERT_EQ(pins.Count(), sample->Basings.PinFunctions.Count() + 3000);
+    EXPECT_EQ(pins[pins.Count() - 3000 - 1], sample->Basings.PinFunctions.Items().back());
+    EXPECT_EQ(pins[pins.Count() - 3000], "~0000000");
+    EXPECT_EQ(pins[pins.Count() - 1], "~0002999");
+    for (int k = 0; k < pack->Basings.Count; ++k)
+        EXPECT_EQ(pack->Basings.PinTexts(k), sample->Basings.PinTexts(k)) << k;
 }

@@ -67,6 +67,18 @@ TEST(ReadBits, ZeroBitsStillFillTheBufferOnAFreshStream) {
     EXPECT_EQ(s.Bits(1), 1); // nothing was consumed by the empty read
 }
 
+TEST(ReadBits, ResetBitsRefillsFromTheCurrentPosition) {
+    // After a reset the buffer is no longer loaded: the next field comes from the pack at
+    // the stream's position, not from a zeroed buffer.
+    const TBytes bytes = {0x80, 0x00, 0xC0};
+    TSubReadStream s(bytes);
+    EXPECT_EQ(s.Bits(8), 1); // bit 7 of the byte is the field's first bit, weight 1
+    s.SetPos(2);
+    s.ResetBits();
+    EXPECT_EQ(s.Bits(8), 3);
+    EXPECT_EQ(s.GetPos(), 3);
+}
+
 TEST(ReadBits, WidthsAtAndBeyond32) {
     TBytes b(16, 0xFF);
     TSubReadStream s(b);

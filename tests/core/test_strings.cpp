@@ -1,4 +1,5 @@
 #include "Declares.h"
+#include "Fixtures.h"
 #include "Writer.h"
 
 #include <gtest/gtest.h>
@@ -6,17 +7,9 @@
 #include <cstring>
 
 using namespace datapack;
+using fixtures::ErrorOf;
 
 namespace {
-
-std::string ErrorOf(auto&& action) {
-    try {
-        action();
-    } catch (const EDataPackError& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 // A table section: the 104 roots, then each extra entry as (character, prefix).
 TBytes Section(const std::vector<std::pair<char, int32_t>>& extra, int codeBits = 16) {

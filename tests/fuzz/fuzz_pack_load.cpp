@@ -8,6 +8,7 @@
 #include "TubeQueries.h"
 
 #include <cstring>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -40,19 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Tolerant([&] { FilterDesignators(pack, "6"); });
     Tolerant([&] { DatabaseInfo(pack); });
     const int32_t tubes = std::min<int32_t>(pack.Designators.Count, 64);
+    std::set<std::string> basings; // each list once: it costs a pass over every entry
     for (int32_t i = 0; i < tubes; ++i)
         Tolerant([&] {
             const std::string d = pack.Designators.DesignatorName(i);
             GatherTube(pack, d);
             const std::string basing = pack.Designators.BasingName(i);
-            if (!basing.empty()) TubesWithBasing(pack, basing);
+            if (!basing.empty() && basings.insert(basing).second) TubesWithBasing(pack, basing);
         });
     Tolerant([&] {
         TMonoBitmap picture;
         int decoded = 0;
         for (const TBitmapRecord& r : ListBitmaps(pack.BitmapStore)) {
             if (++decoded > 16) break;
-            Tolerant([&] { DecodeBitmapRecord(pack.HuffmanTable, pack.BitmapStore, r, picture); });
+            Tolerant([&] { DecodeBitmapRecord(pack.BitmapDecoder, pack.BitmapStore, r, picture); });
         }
     });
     return 0;

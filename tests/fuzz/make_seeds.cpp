@@ -1,7 +1,10 @@
 // fuzz-seeds OUT: writes the seed corpus of every fuzz target under OUT/<target>/, all of
 // it made here with the writer and the sample data, so that nothing comes from elsewhere.
 // The committed corpus in this folder was made with it.
+// fuzz-seeds --cost OUT: writes only the inputs aimed at cost to OUT/ (a few MB, never
+// committed): packs whose shape makes work that grows faster than n log n show.
 #include "Fixtures.h"
+#include "HostilePacks.h"
 #include "Writer.h"
 
 #include <filesystem>
@@ -41,8 +44,18 @@ std::vector<uint8_t> BitmapInput(const std::vector<TNamedBitmap>& pictures) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--cost") {
+        // Each loads in well under a second when loading is about linear; with a table scan
+        // per run, a shift per sorted line or a row per entry, they take minutes or gigabytes.
+        const fs::path out = argv[2];
+        Save(out, "one-tube-300000-times.pack", fixtures::ManyDesignatorEntriesPack(300000));
+        Save(out, "code-table-100000.pack", fixtures::LongCodeTablePack(100000));
+        Save(out, "text-block-200000.pack", fixtures::LongTextBlockPack(200000));
+        std::cout << "cost inputs written to " << out << "\n";
+        return 0;
+    }
     if (argc != 2) {
-        std::cerr << "usage: fuzz-seeds OUT\n";
+        std::cerr << "usage: fuzz-seeds OUT | fuzz-seeds --cost OUT\n";
         return 2;
     }
     const fs::path out = argv[1];

@@ -3,6 +3,8 @@
 #include "CliCommands.h"
 
 #include "CliOutput.h"
+#include "FileIO.h"
+#include "Layout.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -43,29 +45,12 @@ bool ReadPackFile(const std::string& path, std::vector<uint8_t>& bytes, std::str
         error = "the data pack file " + path + " is a directory";
         return false;
     }
-    const std::string tooLarge = "the data pack file " + path + " is larger than a data pack can be";
-    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > MaxPackBytes && !ec) {
-        error = tooLarge;
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open the data pack file " + path;
-        return false;
-    }
-    // A device or pipe has no size to ask; reading stops one byte past the limit.
-    bytes.clear();
-    char chunk[1 << 16];
-    while (in && bytes.size() <= MaxPackBytes) {
-        in.read(chunk, sizeof chunk);
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    }
-    if (in.bad()) {
-        error = "cannot read the data pack file " + path;
-        return false;
-    }
-    if (bytes.size() > MaxPackBytes) {
-        error = tooLarge;
+    // The core's reader refuses what cannot be a pack (too large, a device or a pipe) before
+    // reading it whole.
+    try {
+        bytes = datapack::ReadFileBytes(path, datapack::layout::MaxPackBytes);
+    } catch (const datapack::EFileError& e) {
+        error = e.what();
         return false;
     }
     return true;

@@ -91,8 +91,6 @@ std::unique_ptr<TCommand> MakeFindCommand();
 std::unique_ptr<TCommand> MakeInfoCommand();
 std::unique_ptr<TCommand> MakeOpenCommand();
 
-// The largest pack file read: a pack's offsets are 32 bits wide.
-constexpr uint64_t MaxPackBytes = 0xFFFFFFFFu;
 // The messages for running out of memory and for an error of no known kind.
 inline constexpr const char* OutOfMemoryText = "not enough memory to carry out the command";
 inline constexpr const char* UnexpectedErrorText = "an unexpected error stopped the command";

@@ -2,13 +2,13 @@
 
 #include "Builder.h"
 #include "Coverage.h"
+#include "FileIO.h"
 #include "JsonWriter.h"
 #include "Lint.h"
 #include "Models.h"
 #include "TextFuncs.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -16,114 +16,9 @@ namespace packtool {
 
 using namespace datapack;
 
-TBytes ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot open " + path.string());
-    return TBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+TBytes ReadFileBytes(const std::filesystem::path& path) { return datapack::ReadFileBytes(path, layout::MaxPackBytes); }
 
-void WriteFileBytes(const std::filesystem::path& path, const TBytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("Cannot write " + path.string());
-}
-
-// ---------------------------------------------------------------------------
-// verify
-
-std::vector<std::string> FindProblems(const TDataPack& pack) {
-    std::vector<std::string> problems;
-    auto check = [&](const std::string& where, auto&& action) {
-        try {
-            action();
-        } catch (const std::exception& e) {
-            problems.push_back(where + ": " + e.what());
-        }
-    };
-    auto expands = [&](const TStringTab& tab, int32_t code, const std::string& where) {
-        check(where, [&] { tab.ExpandString(code); });
-    };
-
-    const TDes& des = pack.Designators;
-    for (int32_t i = 0; i < des.Count; ++i) {
-        const std::string where = "designator entry " + std::to_string(i);
-        check(where, [&] {
-            const std::string name = des.DesignatorName(i);
-            if (des.IndexOfDesignator(name) != i)
-                throw EDataPackError("\"" + name + "\" is found under another entry");
-            des.BasingName(i);
-        });
-    }
-    const TBasing& bas = pack.Basings;
-    for (int32_t k = 0; k < bas.Count; ++k)
-        check("basing " + std::to_string(k), [&] {
-            bas.Name(k);
-            bas.BaseName(k);
-            bas.Description(k);
-            bas.PinTexts(k);
-        });
-    for (int32_t i = 0; i < pack.Substitutes.Count; ++i) {
-        const auto& e = pack.Substitutes.Entries[static_cast<std::size_t>(i)];
-        expands(pack.DesignatorStrings, e.DesCodeA, "substitute " + std::to_string(i) + " first tube");
-        expands(pack.DesignatorStrings, e.DesCodeB, "substitute " + std::to_string(i) + " second tube");
-    }
-    auto rows = [&](const auto& table, const char* what) {
-        for (int32_t i = 0; i < table.Count; ++i) {
-            const auto& e = table.Entries[static_cast<std::size_t>(i)];
-            const std::string where = std::string(what) + " row " + std::to_string(i);
-            expands(pack.DesignatorStrings, e.DesCode, where + " designator");
-            for (int c = 0; c < table.ColumnCount(); ++c)
-                check(where + " column " + table.ColumnNames[static_cast<std::size_t>(c)], [&] { table.CellText(e, c); });
-        }
-    };
-    rows(pack.Ratings, "ratings");
-    rows(pack.ShortData, "short data");
-    for (int32_t i = 0; i < pack.Sites.Count; ++i) {
-        const auto& e = pack.Sites.Entries[static_cast<std::size_t>(i)];
-        expands(pack.MiscStrings, e.Reserved, "site " + std::to_string(i) + " first code");
-        expands(pack.MiscStrings, e.NameCode, "site " + std::to_string(i) + " name");
-        expands(pack.MiscStrings, e.UrlCode, "site " + std::to_string(i) + " address");
-    }
-    for (int32_t i = 0; i < pack.Sheets.Count; ++i) {
-        const auto& e = pack.Sheets.Entries[static_cast<std::size_t>(i)];
-        const std::string where = "data sheet link " + std::to_string(i);
-        expands(pack.DesignatorStrings, e.DesCode, where + " designator");
-        check(where + " site", [&] { pack.Sites.SiteName(e.SiteIndex); });
-        expands(pack.MiscStrings, e.FormatCode, where + " format");
-        expands(pack.MiscStrings, e.UrlCode, where + " address");
-    }
-    check("bitmap store", [&] {
-        const auto records = ListBitmaps(pack.BitmapStore);
-        for (std::size_t i = 0; i < records.size(); ++i)
-            check("bitmap " + std::to_string(i) + " \"" + records[i].Name + "\"", [&] {
-                TMonoBitmap picture;
-                DecodeBitmapRecord(pack.HuffmanTable, pack.BitmapStore, records[i], picture);
-            });
-    });
-    return problems;
-}
-
-int Verify(const TBytes& bytes, std::ostream& out) {
-    TDataPack pack;
-    const TLoadResult loaded = LoadDataPack(pack, bytes);
-    if (!loaded.Ok) {
-        out << loaded.Message << '\n';
-        return 1;
-    }
-    const auto problems = FindProblems(pack);
-    for (const auto& p : problems)
-        out << p << '\n';
-    if (!problems.empty()) return 1;
-    std::size_t bitmaps = 0;
-    bitmaps = ListBitmaps(pack.BitmapStore).size();
-    char checksum[16];
-    std::snprintf(checksum, sizeof checksum, "%08X", pack.DataPackHeader.IntegrityValue);
-    out << "OK: " << bytes.size() << " bytes, checksum " << checksum << ", " << pack.Designators.Count
-        << " designators, " << pack.Basings.Count << " basings, " << pack.Substitutes.Count << " substitute pairs, "
-        << pack.Ratings.Count << " ratings rows, " << pack.ShortData.Count << " short data rows, "
-        << pack.Sites.Count << " sites, " << pack.Sheets.Count << " data sheet links, " << bitmaps << " bitmaps\n";
-    return 0;
-}
+void WriteFileBytes(const std::filesystem::path& path, const TBytes& bytes) { WriteFileAtomic(path, bytes); }
 
 // ---------------------------------------------------------------------------
 // dump
@@ -250,15 +145,23 @@ std::string ToPbm(const TMonoBitmap& p) {
     return out;
 }
 
-void WriteBitmapFiles(const TDataPack& pack, const std::filesystem::path& dir) {
+std::vector<std::string> WriteBitmapFiles(const TDataPack& pack, const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
+    std::vector<std::string> failed;
     const auto records = ListBitmaps(pack.BitmapStore);
     for (std::size_t i = 0; i < records.size(); ++i) {
         TMonoBitmap picture;
-        DecodeBitmapRecord(pack.HuffmanTable, pack.BitmapStore, records[i], picture);
+        try {
+            DecodeBitmapRecord(pack.BitmapDecoder, pack.BitmapStore, records[i], picture);
+        } catch (const EDataPackError& e) {
+            // The others are still worth having: a damaged pack is what one dumps.
+            failed.push_back("bitmap " + std::to_string(i) + " \"" + records[i].Name + "\": " + e.what());
+            continue;
+        }
         const std::string pbm = ToPbm(picture);
         WriteFileBytes(dir / (std::to_string(i) + ".pbm"), TBytes(pbm.begin(), pbm.end()));
     }
+    return failed;
 }
 
 // ---------------------------------------------------------------------------
@@ -319,7 +222,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                 return 1;
             }
             out << DumpJson(pack, bytes);
-            if (args.size() == 4) WriteBitmapFiles(pack, args[3]);
+            if (args.size() == 4) {
+                const auto failed = WriteBitmapFiles(pack, args[3]);
+                for (const auto& f : failed)
+                    err << f << '\n';
+                if (!failed.empty()) return 1;
+            }
             return 0;
         }
         if (command == "build") return Build(args, out, err);

@@ -1,6 +1,7 @@
 #include "UiSeam.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QUrl>
@@ -32,6 +33,11 @@ bool TUiSeam::OpenUrl(const QString& url) {
     if (url.isEmpty()) return false;
     // The address goes to the desktop as it is; no shell sees it.
     return QDesktopServices::openUrl(QUrl(url, QUrl::TolerantMode));
+}
+
+QString TUiSeam::SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                              const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
 }
 
 void TUiSeam::PushBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -73,6 +79,11 @@ bool TRecordingSeam::OpenUrl(const QString& url) {
     return BrowserStarts && !url.isEmpty();
 }
 
+QString TRecordingSeam::SaveFileName(QWidget*, const QString&, const QString& suggested, const QString&) {
+    SaveSuggestions << suggested;
+    return NextSaveFileName;
+}
+
 void TRecordingSeam::PushBusyCursor() {
     ++CursorPushes;
     MaxCursorDepth = std::max(MaxCursorDepth, ++CursorDepth);
@@ -83,6 +94,8 @@ void TRecordingSeam::PopBusyCursor() { --CursorDepth; }
 void TRecordingSeam::Clear() {
     Messages.clear();
     OpenedUrls.clear();
+    SaveSuggestions.clear();
+    NextSaveFileName.clear();
     CursorDepth = MaxCursorDepth = CursorPushes = 0;
 }
 

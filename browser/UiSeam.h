@@ -23,6 +23,9 @@ public:
     virtual void Message(EMessageKind kind, QWidget* parent, const QString& text);
     // Asks the desktop to open `url` in the default browser; true when one was started.
     virtual bool OpenUrl(const QString& url);
+    // Asks where to save a file (the desktop's save dialog); empty when the user cancels.
+    virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                 const QString& filter);
     // Pushes and pops the hour-glass cursor; calls nest.
     virtual void PushBusyCursor();
     virtual void PopBusyCursor();
@@ -57,8 +60,8 @@ void SetHelpKeyword(QWidget* widget, const QString& keyword);
 // The keyword of `widget` or of its nearest parent that has one; empty if none has.
 QString HelpKeywordOf(const QWidget* widget);
 
-// A seam for tests: records instead of showing, answers OpenUrl with `BrowserStarts`,
-// and runs `OnMessage` (if set) when a message would be shown.
+// A seam for tests: records instead of showing, answers OpenUrl with `BrowserStarts` and the
+// save dialog with `NextSaveFileName`, and runs `OnMessage` (if set) when a message would be shown.
 class TRecordingSeam final : public TUiSeam {
 public:
     struct TMessage {
@@ -72,9 +75,13 @@ public:
     int MaxCursorDepth = 0; // deepest nesting seen
     int CursorPushes = 0;
     std::function<void(const TMessage&)> OnMessage;
+    QString NextSaveFileName;  // what the save dialog answers
+    QStringList SaveSuggestions; // the file names the save dialogs offered
 
     void Message(EMessageKind kind, QWidget* parent, const QString& text) override;
     bool OpenUrl(const QString& url) override;
+    QString SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                         const QString& filter) override;
     void PushBusyCursor() override;
     void PopBusyCursor() override;
     void Clear();

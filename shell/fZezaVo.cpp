@@ -16,11 +16,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -30,6 +33,8 @@
 
 namespace {
 const QString Title = "VEMO Zerivavi Rozezor 1.1";
+const QString FillText = "Done: found %1 tubes";
+const QString GeometryKey = "MainWindow/geometry";
 }
 
 TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* startup, QWidget* parent)
@@ -46,8 +51,16 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
     setStatusBar(StatusBar1);
+    labStatus = new QLabel(StatusBar1);
+    labStatus->setObjectName("labStatus");
+    StatusBar1->addPermanentWidget(labStatus);
     connect(TubeFrame, &TframeTubedata::statusMessage, StatusBar1, [this](const QString& text) {
         StatusBar1->showMessage(text);
+        // The frame's last text of a fill is its count; the list then holds what it found.
+        if (text == FillText.arg(TubeFrame->lbFilter->count()))
+            ReportFill(TubeFrame->lbFilter->count());
+        else
+            labStatus->setText(text);
     });
 
     actFileInfo = MakeAction("actFileInfo", "&Info", "File", QKeySequence(Qt::CTRL | Qt::Key_I),
@@ -100,6 +113,10 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     setMinimumWidth(624);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    // The size and place the window had when the program last ended; stored data that does
+    // not read as a window geometry is passed over.
+    const QSettings settings;
+    if (settings.status() != QSettings::FormatError) restoreGeometry(settings.value(GeometryKey).toByteArray());
 }
 
 TfrmZezaVo::~TfrmZezaVo() { qApp->removeEventFilter(this); }
@@ -127,9 +144,23 @@ void TfrmZezaVo::SetParametricSearch(QDialog* form) {
         connect(param, &TfrmVemoParam::showTubeRequested, frame, [frame](const QString& designator) {
             ui::RunHandler(frame, [&] { frame->ShowTube(designator); });
         });
-        connect(param, &TfrmVemoParam::filterItemsChanged, frame, &TframeTubedata::SetFilterItems);
+        connect(param, &TfrmVemoParam::filterItemsChanged, frame, [this, frame](const QStringList& designators) {
+            frame->SetFilterItems(designators);
+            StatusBar1->showMessage(FillText.arg(designators.size()));
+            ReportFill(static_cast<int>(designators.size()));
+        });
     }
 #endif
+}
+
+void TfrmZezaVo::closeEvent(QCloseEvent* event) {
+    QSettings().setValue(GeometryKey, saveGeometry());
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmZezaVo::ReportFill(int count) {
+    labStatus->setText(count > 0 ? FillText.arg(count)
+                                 : FillText.arg(0) + ": no tube matches, so the filter list is empty");
 }
 
 void TfrmZezaVo::changeEvent(QEvent* event) {
@@ -193,7 +224,15 @@ void TfrmZezaVo::OpenHelp(const QString& keyword) {
                                          });
     if (!file) return;
     // The page goes to the browser as a file address; the browser reports a missing page.
-    ui::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(file->string())).toString());
+    bool started = false;
+    {
+        ui::TBusyCursor busy;
+        started = ui::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(file->string())).toString());
+    }
+    // Without a browser the user is told, as the data sheet links tell it.
+    if (!started)
+        ui::ShowWarning(this, "VEMO Zerivavi Rozezor was not able to start up your web browser.  Please ensure "
+                              "the web browser is installed correctly.");
 }
 
 void TfrmZezaVo::actFileInfoExecute() {

@@ -10,6 +10,7 @@ struct TDataPack;
 
 class QAction;
 class QDialog;
+class QLabel;
 class QStatusBar;
 class TframeTubedata;
 class TfrmZezaVoStartup;
@@ -36,6 +37,7 @@ public:
     void OpenHelp(const QString& keyword);
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,12 +47,16 @@ private:
                         const QString& hint);
     void actFileInfoExecute();
     void actHelpAboutExecute();
+    // The permanent status label's report of a fill of the filter list with `count` tubes.
+    void ReportFill(int count);
 
     const datapack::TDataPack& Pack;
     TfrmZezaVoStartup* Startup;
     QDialog* ParamForm = nullptr;
     bool Activated = false;
     QStatusBar* StatusBar1;
+    // Progress and the last fill's count; menu hints, which use the bar's message, leave it alone.
+    QLabel* labStatus;
     QAction *actFileInfo, *actFileExit, *actSearchDesignator, *actSearchParametric, *actHelpContents, *actHelpDonate,
         *actHelpAbout;
 };

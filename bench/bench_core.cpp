@@ -2,6 +2,7 @@
 // checksum floor, and what one shown tube and one filter list fill cost.
 #include "SynthPack.h"
 
+#include "Compare.h"
 #include "Loader.h"
 #include "TubeQueries.h"
 
@@ -38,7 +39,7 @@ std::string RichDesignator() {
         const int32_t code = p.Designators.Entries[static_cast<std::size_t>(i)].DesCode;
         if (p.Designators.BasingName(i).empty()) continue;
         if (RatingRowsOf(p, code).empty() || ShortRowsOf(p, code).empty() || SubstitutesOf(p, code).empty()) continue;
-        if (SheetRowsOf(p, code).size() < 2) continue;
+        if (SheetRowsOf(p, code).Rows.size() < 2) continue;
         return p.Designators.DesignatorName(i);
     }
     throw std::runtime_error("no tube with every kind of data");
@@ -84,6 +85,29 @@ void BM_GatherTube(benchmark::State& state) {
         benchmark::DoNotOptimize(GatherTube(p, d));
 }
 BENCHMARK(BM_GatherTube)->Unit(benchmark::kMicrosecond);
+
+// One substitute check as the compare window and the Substitutes tab run it: the late rich tube
+// against its substitute with the most data, both looked up by designator.
+void BM_CompareTubes(benchmark::State& state) {
+    const TDataPack& p = Loaded();
+    const std::string a = RichDesignator();
+    std::string b;
+    std::size_t bestRows = 0;
+    for (const TSubstituteRow& s : SubstitutesOf(p, *DesignatorCode(p, a))) {
+        const int32_t code = *DesignatorCode(p, s.Designator);
+        const std::size_t rows = RatingRowsOf(p, code).size() + ShortRowsOf(p, code).size();
+        if (b.empty() || rows > bestRows) b = s.Designator, bestRows = rows;
+    }
+    state.SetLabel(a + " / " + b);
+    std::size_t differences = 0;
+    for (auto _ : state) {
+        const TComparison c = CompareTubes(p, a, b);
+        differences = c.Differences.size();
+        benchmark::DoNotOptimize(c.Verdict);
+    }
+    state.counters["differences"] = static_cast<double>(differences);
+}
+BENCHMARK(BM_CompareTubes)->Unit(benchmark::kMicrosecond);
 
 void BM_FilterDesignators(benchmark::State& state, const char* key) {
     const TDataPack& p = Loaded();

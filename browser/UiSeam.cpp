@@ -80,8 +80,8 @@ bool TRecordingSeam::OpenUrl(const QString& url) {
 }
 
 QString TRecordingSeam::SaveFileName(QWidget*, const QString&, const QString& suggested, const QString&) {
-    SaveSuggestions << suggested;
-    return NextSaveFileName;
+    SaveDialogs << suggested;
+    return SaveAnswer;
 }
 
 void TRecordingSeam::PushBusyCursor() {
@@ -94,8 +94,7 @@ void TRecordingSeam::PopBusyCursor() { --CursorDepth; }
 void TRecordingSeam::Clear() {
     Messages.clear();
     OpenedUrls.clear();
-    SaveSuggestions.clear();
-    NextSaveFileName.clear();
+    SaveDialogs.clear();
     CursorDepth = MaxCursorDepth = CursorPushes = 0;
 }
 

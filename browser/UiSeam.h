@@ -1,6 +1,6 @@
 #pragma once
-// The one place where the windows talk to the user's desktop: message boxes, opening a
-// web address in the default browser, and the hour-glass cursor. Tests install a
+// The one place where the windows talk to the user's desktop: message boxes, the save-file
+// dialog, opening a web address in the default browser, and the hour-glass cursor. Tests install a
 // recorder (TRecordingSeam) and check what the user would have seen.
 
 #include <QString>
@@ -21,9 +21,11 @@ public:
     virtual ~TUiSeam() = default;
     // A modal message box with one OK button and no help context.
     virtual void Message(EMessageKind kind, QWidget* parent, const QString& text);
-    // Asks the desktop to open `url` in the default browser; true when one was started.
+    // Asks the desktop to open `url` in the default browser; true when one was started. It opens
+    // what it is given: the program's own help pages are file addresses. Addresses from the
+    // data pack come through OpenUrlInBrowser, which checks them first.
     virtual bool OpenUrl(const QString& url);
-    // Asks where to save a file (the desktop's save dialog); empty when the user cancels.
+    // A save-file dialog starting at `suggested`; the chosen path, empty when cancelled.
     virtual QString SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                  const QString& filter);
     // Pushes and pops the hour-glass cursor; calls nest.
@@ -60,8 +62,8 @@ void SetHelpKeyword(QWidget* widget, const QString& keyword);
 // The keyword of `widget` or of its nearest parent that has one; empty if none has.
 QString HelpKeywordOf(const QWidget* widget);
 
-// A seam for tests: records instead of showing, answers OpenUrl with `BrowserStarts` and the
-// save dialog with `NextSaveFileName`, and runs `OnMessage` (if set) when a message would be shown.
+// A seam for tests: records instead of showing, answers OpenUrl with `BrowserStarts` and
+// a save-file dialog with `SaveAnswer`, and runs `OnMessage` (if set) when a message would be shown.
 class TRecordingSeam final : public TUiSeam {
 public:
     struct TMessage {
@@ -71,12 +73,12 @@ public:
     QVector<TMessage> Messages;
     QStringList OpenedUrls;
     bool BrowserStarts = true;
+    QStringList SaveDialogs; // the suggested path of each save-file dialog
+    QString SaveAnswer;
     int CursorDepth = 0;    // hour-glass pushes not yet popped
     int MaxCursorDepth = 0; // deepest nesting seen
     int CursorPushes = 0;
     std::function<void(const TMessage&)> OnMessage;
-    QString NextSaveFileName;  // what the save dialog answers
-    QStringList SaveSuggestions; // the file names the save dialogs offered
 
     void Message(EMessageKind kind, QWidget* parent, const QString& text) override;
     bool OpenUrl(const QString& url) override;

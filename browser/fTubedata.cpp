@@ -1,22 +1,21 @@
 #include "fTubedata.h"
 
-#include "MonoImage.h"
+#include "Addresses.h"
+#include "ListViews.h"
+#include "PinoutTab.h"
 #include "Pictures.h"
+#include "SheetsTab.h"
+#include "SubstitutesTab.h"
+#include "Texts.h"
 #include "TextFuncs.h"
-#include "TubeQueries.h"
+#include "TubeDisplay.h"
 #include "UiSeam.h"
-#include "ViewRules.h"
 #include "fFind.h"
 
-#include <QAction>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QListWidget>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -24,10 +23,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
+using browser::Q;
+using browser::S;
 
-QString Q(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string S(const QString& s) { return s.toLatin1().toStdString(); }
+namespace {
 
 // The grey caption bars "Filter" and "Data".
 void StyleCaptionBar(QLabel* bar, const char* name) {
@@ -48,50 +47,21 @@ QWidget* Spacer(const char* name, QWidget* parent) {
     return w;
 }
 
-// Fills a list view with rows of cell texts and applies the column rule to it.
-void FillListView(QTreeWidget* view, const std::vector<std::vector<std::string>>& rows, bool hideEmpty,
-                  int minimum = 0, bool cellTips = true) {
-    std::vector<std::string> captions;
-    for (int c = 0; c < view->columnCount(); ++c)
-        captions.push_back(S(view->headerItem()->text(c)));
-    view->setUpdatesEnabled(false);
-    view->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(rows.size()));
-    for (const auto& row : rows) {
-        auto* item = new QTreeWidgetItem;
-        for (std::size_t c = 0; c < row.size() && static_cast<int>(c) < view->columnCount(); ++c) {
-            item->setText(static_cast<int>(c), Q(row[c]));
-            // Long notes run past the window's edge; hovering shows them whole.
-            if (cellTips && !row[c].empty()) item->setToolTip(static_cast<int>(c), item->text(static_cast<int>(c)));
-        }
-        items << item;
-    }
-    view->addTopLevelItems(items);
-    const QFontMetrics fm(view->font());
-    const auto widths = browser::ColumnWidths(
-        captions, rows, [&](const std::string& t) { return fm.horizontalAdvance(Q(t)); }, hideEmpty, minimum);
-    for (std::size_t c = 0; c < widths.size(); ++c)
-        view->setColumnWidth(static_cast<int>(c), widths[c]);
-    view->setUpdatesEnabled(true);
-}
-
 } // namespace
 
-void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
-}
-
 void OpenUrlInBrowser(QWidget* parent, const QString& url) {
+    // The address comes from the data pack: one that is not a web address never reaches the desktop.
+    if (!url.isEmpty() && !query::MayOpenAddress(S(url))) {
+        ui::ShowWarning(parent, Q(query::RefusedAddressText(S(url))));
+        return;
+    }
     bool started = false;
     {
         ui::TBusyCursor busy;
         started = !url.isEmpty() && ui::OpenUrl(url);
     }
     if (!started)
-        ui::ShowWarning(parent, "VEMO Zerivavi Rozezor was not able to start up your web browser.  Please ensure "
-                                "the web browser is installed correctly.");
+        ui::ShowWarning(parent, query::BrowserWarning);
 }
 
 TframeTubedata::TframeTubedata(const datapack::TDataPack& pack, QWidget* parent) : QWidget(parent), Pack(pack) {
@@ -141,24 +111,6 @@ void TframeTubedata::BuildLeft(QSplitter* splitter) {
     });
 }
 
-QTreeWidget* TframeTubedata::MakeListView(const char* name, QWidget* page) {
-    auto* view = new QTreeWidget(page);
-    view->setObjectName(name);
-    view->setRootIsDecorated(false);
-    view->setUniformRowHeights(true);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setAllColumnsShowFocus(true);
-    view->header()->setStretchLastSection(false);
-    view->header()->setMinimumSectionSize(0); // width 0 hides a column, caption included
-    view->header()->setSectionsMovable(false);
-    auto* l = new QVBoxLayout(page);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(view);
-    return view;
-}
-
 void TframeTubedata::BuildRight(QSplitter* splitter) {
     pnlRight = new QWidget(splitter);
     pnlRight->setObjectName("pnlRight");
@@ -204,125 +156,37 @@ void TframeTubedata::BuildRight(QSplitter* splitter) {
 
     pgeData = new QTabWidget(pnlRight);
     pgeData->setObjectName("pgeData");
-    pgeData->addTab(BuildPinoutTab(), "Pinout");
+    tabPinout = new TPinoutTab(Pack);
+    pgeData->addTab(tabPinout, "Pinout");
 
-    auto* tabSubs = new QWidget;
-    tabSubs->setObjectName("tabSubs");
-    lvwSubs = MakeListView("lvwSubs", tabSubs);
-    lvwSubs->setHeaderLabels({"Substitute", "Category"});
-    lvwSubs->setColumnWidth(0, 120);
-    lvwSubs->setColumnWidth(1, 120);
+    tabSubs = new TSubstitutesTab;
     pgeData->addTab(tabSubs, "Substitutes");
 
     auto* tabRatings = new QWidget;
     tabRatings->setObjectName("tabRatings");
-    lvwRatings = MakeListView("lvwRatings", tabRatings);
+    lvwRatings = browser::MakeListView("lvwRatings", tabRatings);
     ui::SetHelpKeyword(lvwRatings, "vemopehelp/ratings_column_headings.html");
     pgeData->addTab(tabRatings, "Ratings");
 
     auto* TabSheet2 = new QWidget;
     TabSheet2->setObjectName("TabSheet2");
-    lvwShort = MakeListView("lvwShort", TabSheet2);
+    lvwShort = browser::MakeListView("lvwShort", TabSheet2);
     ui::SetHelpKeyword(lvwShort, "vemopehelp/short_data_column_headings.html");
     pgeData->addTab(TabSheet2, "Short data");
 
-    auto* TabSheet3 = new QWidget;
-    TabSheet3->setObjectName("TabSheet3");
-    lvwSheets = MakeListView("lvwSheets", TabSheet3);
-    lvwSheets->setHeaderLabels({"Relation", "Tube", "Site", "Format", "Data sheet URL"});
-    lvwSheets->setToolTip("Right click for menu");
-    lvwSheets->setContextMenuPolicy(Qt::CustomContextMenu);
+    TabSheet3 = new TSheetsTab(Pack);
     pgeData->addTab(TabSheet3, "Data sheet links");
-
-    popSheets = new QMenu(this);
-    popSheets->setObjectName("popSheets");
-    Opendatasheet1 = popSheets->addAction("&Open data sheet");
-    Opendatasheet1->setObjectName("Opendatasheet1");
-    Visitwebsite1 = popSheets->addAction("Visit &web site");
-    Visitwebsite1->setObjectName("Visitwebsite1");
     v->addWidget(pgeData, 1);
     splitter->addWidget(pnlRight);
 
-    connect(lvwSubs, &QTreeWidget::itemClicked, this, [this] {
-        // Showing the substitute rebuilds this very list; let the click finish first.
-        QTimer::singleShot(0, this, [this] { ui::RunHandler(this, [this] { lvwSubsClick(); }); });
-    });
-    connect(lvwSheets, &QTreeWidget::itemDoubleClicked, this, [this] { lvwSheetsDblClick(); });
-    connect(lvwSheets, &QWidget::customContextMenuRequested, this, &TframeTubedata::popSheetsPopup);
-    connect(Opendatasheet1, &QAction::triggered, this, &TframeTubedata::lvwSheetsDblClick);
-    connect(Visitwebsite1, &QAction::triggered, this, &TframeTubedata::VisitWebSite);
-    connect(pgeData->tabBar(), &QTabBar::currentChanged, this, [this] { PlaceLamps(); });
-}
-
-QWidget* TframeTubedata::BuildPinoutTab() {
-    auto* tabPinout = new QWidget;
-    tabPinout->setObjectName("tabPinout");
-    auto* h = new QHBoxLayout(tabPinout);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(0);
-
-    auto* pnlPinoutLeft = new QWidget(tabPinout);
-    pnlPinoutLeft->setObjectName("pnlPinoutLeft");
-    pnlPinoutLeft->setFixedWidth(129);
-    imgPinout = new QLabel(pnlPinoutLeft);
-    imgPinout->setObjectName("imgPinout");
-    imgPinout->setGeometry(0, 0, 120, 120);
-    imgPinout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* Bevel1 = new QFrame(pnlPinoutLeft);
-    Bevel1->setObjectName("Bevel1");
-    Bevel1->setGeometry(0, 0, 120, 120);
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    labPinout = new QLabel(".", pnlPinoutLeft);
-    labPinout->setObjectName("labPinout");
-    labPinout->setGeometry(0, 128, 125, 13);
-    labDesc = new QLabel(".", pnlPinoutLeft);
-    labDesc->setObjectName("labDesc");
-    labDesc->setGeometry(0, 144, 125, 13);
-    for (QLabel* l : {labPinout, labDesc}) {
-        QFont f = l->font();
-        f.setPixelSize(11);
-        l->setFont(f);
-    }
-    labMoreBasing = new TClickLabel("Click here to see a list of tubes with this pinout type", pnlPinoutLeft);
-    labMoreBasing->setObjectName("labMoreBasing");
-    labMoreBasing->setGeometry(0, 160, 125, 33);
-    labMoreBasing->setWordWrap(true);
-    labMoreBasing->setCursor(Qt::PointingHandCursor);
-    QFont linkFont = labMoreBasing->font();
-    linkFont.setUnderline(true);
-    linkFont.setPixelSize(11);
-    labMoreBasing->setFont(linkFont);
-    labMoreBasing->setStyleSheet("color: blue;");
-    // Two lines of the link fit the design height only in narrow fonts; grow it with the font
-    // and move the pin list down, rather than cut the link's last line off.
-    const int linkHeight = std::max(33, labMoreBasing->heightForWidth(125));
-    labMoreBasing->setFixedHeight(linkHeight);
-    memPinout = new QPlainTextEdit("Pinout details", pnlPinoutLeft);
-    memPinout->setObjectName("memPinout");
-    memPinout->setGeometry(0, 160 + linkHeight - 1, 125, 97);
-    pnlPinoutLeft->setMinimumHeight(memPinout->geometry().bottom() + 1);
-    memPinout->setReadOnly(true);
-    memPinout->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memPinout->setLineWrapMode(QPlainTextEdit::NoWrap);
-    ui::SetHelpKeyword(memPinout, "vemopehelp/pin_descriptions.html");
-    h->addWidget(pnlPinoutLeft, 0, Qt::AlignTop);
-
-    pnlPinoutRight = new QFrame(tabPinout);
-    pnlPinoutRight->setObjectName("pnlPinoutRight");
-    pnlPinoutRight->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    pnlPinoutRight->setAutoFillBackground(true);
-    QPalette p = pnlPinoutRight->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    pnlPinoutRight->setPalette(p);
-    imgSchematic = new QLabel(pnlPinoutRight);
-    imgSchematic->setObjectName("imgSchematic");
-    imgSchematic->setGeometry(0, 0, 300, 280);
-    imgSchematic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    h->addWidget(pnlPinoutRight, 1);
-
-    connect(labMoreBasing, &TClickLabel::clicked, this,
+    connect(tabPinout, &TPinoutTab::moreBasingClicked, this,
             [this] { ui::RunHandler(this, [this] { labMoreBasingClick(); }); });
-    return tabPinout;
+    connect(tabSubs, &TSubstitutesTab::substituteClicked, this, [this](const QString& designator) {
+        // Showing the substitute rebuilds this very list; let the click finish first.
+        QTimer::singleShot(0, this, [this, designator] { ui::RunHandler(this, [&] { ShowTube(designator); }); });
+    });
+    connect(TabSheet3, &TSheetsTab::statusMessage, this, &TframeTubedata::ShowStatus);
+    connect(pgeData->tabBar(), &QTabBar::currentChanged, this, [this] { PlaceLamps(); });
 }
 
 void TframeTubedata::SetupColumns() {
@@ -337,7 +201,7 @@ void TframeTubedata::SetupColumns() {
         ratings << Q(n);
     for (const auto& n : Pack.ShortData.ColumnNames)
         shortData << Q(n);
-    shortData << "Mu";
+    shortData << query::MuCaption;
     setup(lvwRatings, ratings);
     setup(lvwShort, shortData);
 }
@@ -401,7 +265,7 @@ void TframeTubedata::FindByDesignator() {
     if (dialog->exec() != QDialog::Accepted) return;
     const QString text = dialog->Text();
     if (text.isEmpty()) {
-        ui::ShowInformation(this, "To find by designator, you must type in at least one character");
+        ui::ShowInformation(this, query::EmptyFindText);
         return;
     }
     FillFilter(Q(datapack::SearchKey(S(text))));
@@ -412,13 +276,8 @@ void TframeTubedata::lbFilterClick() {
     if (row >= 0 && lbFilter->item(row)->isSelected()) ShowTube(lbFilter->item(row)->text());
 }
 
-void TframeTubedata::lvwSubsClick() {
-    const QList<QTreeWidgetItem*> selected = lvwSubs->selectedItems();
-    if (!selected.isEmpty()) ShowTube(selected.first()->text(0));
-}
-
 void TframeTubedata::labMoreBasingClick() {
-    FillList([&] { return datapack::TubesWithBasing(Pack, S(labPinout->text())); });
+    FillList([&] { return datapack::TubesWithBasing(Pack, S(tabPinout->BasingShown())); });
 }
 
 void TframeTubedata::SetLamp(QLabel* lamp, bool lit) {
@@ -445,122 +304,43 @@ void TframeTubedata::resizeEvent(QResizeEvent* event) {
 void TframeTubedata::ShowTube(const QString& designator) {
     ui::TBusyCursor busy;
     labType->setText(designator);
-    const std::string d = S(designator);
-    const int entry = Pack.Designators.IndexOfDesignator(d);
-    FillPinout(entry);
-    // The entry was found by this very code, so no second search of the strings.
-    const int32_t code = Pack.Designators.Entries[static_cast<std::size_t>(entry)].DesCode;
-    FillSubs(code);
-    FillRatings(code);
-    FillShort(code);
-    FillSheets(code);
+    const query::TTubeDisplay d = query::TubeDisplay(Pack, S(designator));
+    // A part that could not be gathered stops the display there, as its error would have while
+    // filling that tab: the tabs after it go on showing the previous tube.
+    auto reach = [&](query::TDisplayPart part) {
+        if (d.FailedPart == part) d.RethrowFailure();
+    };
+    reach(query::TDisplayPart::Pinout);
+    SetLamp(imgLedPinout, tabPinout->Show(d.Pinout));
+    reach(query::TDisplayPart::Substitutes);
+    HasSubs = tabSubs->Show(d.Substitutes);
+    SetLamp(imgLedSubs, HasSubs);
+    reach(query::TDisplayPart::Ratings);
+    FillRatings(d.Ratings);
+    // The previous tube's rows go first: a pack without "Ra" or "S" fails on the tube's first row.
+    lvwShort->clear();
+    HasShort = false;
+    reach(query::TDisplayPart::ShortData);
+    FillShort(d.ShortData);
+    reach(query::TDisplayPart::Sheets);
+    HasSheets = TabSheet3->Show(d.Sheets, d.SheetsLeftOut);
+    SetLamp(imgLedSheets, HasSheets);
     for (QLabel* lamp : {imgLedPinout, imgLedSubs, imgLedRatings, imgLedShort, imgLedSheets})
         lamp->repaint();
 }
 
-void TframeTubedata::FillPinout(int entry) {
-    const datapack::TDes& des = Pack.Designators;
-    const std::string basing = des.BasingName(entry);
-    if (basing.empty()) {
-        labPinout->setText("No basing data available");
-        labPinout->setToolTip({});
-        labDesc->setToolTip({});
-        imgPinout->hide();
-        labDesc->clear();
-        memPinout->clear();
-        labMoreBasing->hide();
-        imgSchematic->hide();
-        SetLamp(imgLedPinout, false);
-        return;
-    }
-    SchematicPicture = {};
-    // The base picture is drawn over the previous one: a base the store lacks leaves it standing.
-    Pack.DecodeBitmap(des.BaseName(entry), PinoutPicture);
-    Pack.DecodeBitmap(basing, SchematicPicture);
-    imgPinout->setPixmap(QPixmap::fromImage(browser::MonoToImage(PinoutPicture)));
-    if (SchematicPicture.Width > 0)
-        imgSchematic->setPixmap(QPixmap::fromImage(browser::MonoToImage(SchematicPicture)));
-    else
-        imgSchematic->clear();
-    const int left = browser::CentredOffset(pnlPinoutRight->width(), SchematicPicture.Width);
-    const int top = browser::CentredOffset(pnlPinoutRight->height(), SchematicPicture.Height);
-    imgSchematic->setGeometry(left, top, std::max(300, SchematicPicture.Width), std::max(280, SchematicPicture.Height));
-    imgSchematic->show();
-    imgSchematic->repaint();
-    imgPinout->show();
-    imgPinout->repaint();
-    labPinout->setText(Q(basing));
-    labDesc->setText(Q(des.BasingDescription(entry)));
-    // The labels are narrow; the whole text is one hover away.
-    labPinout->setToolTip(labPinout->text());
-    labDesc->setToolTip(labDesc->text());
-    QStringList lines;
-    if (const auto pins = des.Pins(entry))
-        for (const auto& line : datapack::PinLines(*pins))
-            lines << Q(line);
-    memPinout->setPlainText(lines.join('\n'));
-    labMoreBasing->show();
-    SetLamp(imgLedPinout, true);
-}
-
-void TframeTubedata::FillSubs(int desCode) {
-    std::vector<std::vector<std::string>> rows;
-    for (const auto& s : browser::SortedByDesignator(datapack::SubstitutesOf(Pack, desCode)))
-        rows.push_back({s.Designator, datapack::SubstituteCategoryText(s.Category)});
-    HasSubs = !rows.empty();
-    FillListView(lvwSubs, rows, false, 120);
-    SetLamp(imgLedSubs, HasSubs);
-}
-
-void TframeTubedata::FillRatings(int desCode) {
-    const auto rows = browser::SortedByFirstCell(datapack::RatingRowsOf(Pack, desCode));
-    HasRatings = !rows.empty();
-    FillListView(lvwRatings, rows, true);
+void TframeTubedata::FillRatings(const query::TTable& ratings) {
+    HasRatings = !ratings.Rows.empty();
+    browser::FillListView(lvwRatings, ratings.Rows, true);
     SetLamp(imgLedRatings, HasRatings);
 }
 
-void TframeTubedata::FillShort(int desCode) {
-    // The previous tube's rows go first: a pack without "Ra" or "S" fails on the first row below.
-    lvwShort->clear();
-    HasShort = false;
-    const auto rows = datapack::ShortRowsOf(Pack, desCode);
-    HasShort = !rows.empty();
-    FillListView(lvwShort, rows, true);
+void TframeTubedata::FillShort(const query::TTable& shortData) {
+    HasShort = !shortData.Rows.empty();
+    browser::FillListView(lvwShort, shortData.Rows, true);
     SetLamp(imgLedShort, HasShort);
 }
 
-void TframeTubedata::FillSheets(int desCode) {
-    const auto sheets = datapack::SheetRowsOf(Pack, desCode);
-    std::vector<std::vector<std::string>> rows;
-    for (const auto& s : sheets)
-        rows.push_back(browser::SheetCells(s));
-    HasSheets = !rows.empty();
-    FillListView(lvwSheets, rows, false, 0, false); // its own hint, "Right click for menu", stays
-    for (int i = 0; i < lvwSheets->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = lvwSheets->topLevelItem(i);
-        item->setData(0, Qt::UserRole, sheets[static_cast<std::size_t>(i)].SiteIndex);
-        item->setToolTip(4, item->text(4)); // long addresses run past the window's edge
-    }
-    SetLamp(imgLedSheets, HasSheets);
-}
+void TframeTubedata::lvwSheetsDblClick() { TabSheet3->lvwSheetsDblClick(); }
 
-void TframeTubedata::lvwSheetsDblClick() {
-    const QList<QTreeWidgetItem*> selected = lvwSheets->selectedItems();
-    if (selected.isEmpty()) return;
-    OpenUrlInBrowser(this, selected.first()->text(4));
-}
-
-void TframeTubedata::VisitWebSite() {
-    const QList<QTreeWidgetItem*> selected = lvwSheets->selectedItems();
-    if (selected.isEmpty()) return;
-    const int site = selected.first()->data(0, Qt::UserRole).toInt();
-    // A site number the table lacks gives its error box alone, not also the browser warning.
-    ui::RunHandler(this, [&] { OpenUrlInBrowser(this, Q(Pack.Sites.SiteUrl(site))); });
-}
-
-void TframeTubedata::popSheetsPopup(const QPoint& pos) {
-    const bool any = !lvwSheets->selectedItems().isEmpty();
-    Opendatasheet1->setEnabled(any);
-    Visitwebsite1->setEnabled(any);
-    popSheets->popup(lvwSheets->viewport()->mapToGlobal(pos));
-}
+void TframeTubedata::VisitWebSite() { TabSheet3->VisitWebSite(); }

@@ -1,8 +1,9 @@
 #pragma once
 // The tube browser frame: the filter list of designators on the left, and on the right
-// everything the data pack holds about the shown tube, with its five lamps and tabs.
+// everything the data pack holds about the shown tube, with its five lamps and tabs. The
+// Pinout, Substitutes and Data sheet links tabs are widgets of their own.
 
-#include "Bitmaps.h"
+#include "ClickLabel.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,31 +20,22 @@ namespace datapack {
 struct TDataPack;
 struct TSheetRow;
 } // namespace datapack
+namespace query {
+struct TTable;
+}
 
-class QAction;
 class QFrame;
 class QListWidget;
-class QMenu;
-class QPlainTextEdit;
 class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 class TfrmZezaVoFind;
-
-// A label that reports a click, for the "Filter" header and the basing link.
-class TClickLabel final : public QLabel {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TClickLabel)
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
+class TPinoutTab;
+class TSheetsTab;
+class TSubstitutesTab;
 
 // Opens `url` in the default browser under the hour-glass cursor; warns when no browser started.
+// An address that query::MayOpenAddress refuses is not opened; a warning names it instead.
 void OpenUrlInBrowser(QWidget* parent, const QString& url);
 
 class TframeTubedata final : public QWidget {
@@ -54,8 +47,9 @@ public:
     // One column per ratings and short data column name, and "Mu" last on the short data list.
     void SetupColumns();
 
-    // Rebuilds the whole data side for a display-form designator. Throws the designator
-    // table's error for a designator that the pack does not hold.
+    // Rebuilds the whole data side for a display-form designator from query::TubeDisplay.
+    // Throws the designator table's error for a designator that the pack does not hold, and
+    // the error of a part that could not be gathered once the parts before it are shown.
     void ShowTube(const QString& designator);
     // Lists every designator whose search key begins with `key`, then shows the first.
     void FillFilter(const QString& key);
@@ -89,25 +83,17 @@ protected:
 private:
     void BuildLeft(QSplitter* splitter);
     void BuildRight(QSplitter* splitter);
-    QWidget* BuildPinoutTab();
-    QTreeWidget* MakeListView(const char* name, QWidget* page);
-    void FillPinout(int entry);
-    void FillSubs(int desCode);
-    void FillRatings(int desCode);
-    void FillShort(int desCode);
-    void FillSheets(int desCode);
+    void FillRatings(const query::TTable& ratings);
+    void FillShort(const query::TTable& shortData);
     void SetLamp(QLabel* lamp, bool lit);
     void PlaceLamps();
     void ReportFill(int count);
     // Fills the list with what `names` finds, reporting progress in the status bar.
     void FillList(const std::function<std::vector<std::string>()>& names);
-    void popSheetsPopup(const QPoint& pos);
-    void lvwSubsClick();
 
     const datapack::TDataPack& Pack;
     TfrmZezaVoFind* FindDialog = nullptr;
     std::array<QPixmap, 2> ilsLeds; // unlit, lit
-    datapack::TMonoBitmap PinoutPicture, SchematicPicture;
     bool HasSubs = false, HasRatings = false, HasShort = false, HasSheets = false;
 
     TClickLabel* pnlLeftTop = nullptr;
@@ -117,14 +103,8 @@ private:
            *imgLedSheets = nullptr;
     QLabel* labType = nullptr;
     QTabWidget* pgeData = nullptr;
-    QLabel* imgPinout = nullptr;
-    QLabel* labPinout = nullptr;
-    QLabel* labDesc = nullptr;
-    TClickLabel* labMoreBasing = nullptr;
-    QPlainTextEdit* memPinout = nullptr;
-    QFrame* pnlPinoutRight = nullptr;
-    QLabel* imgSchematic = nullptr;
-    QTreeWidget *lvwSubs = nullptr, *lvwRatings = nullptr, *lvwShort = nullptr, *lvwSheets = nullptr;
-    QMenu* popSheets = nullptr;
-    QAction *Opendatasheet1 = nullptr, *Visitwebsite1 = nullptr;
+    TPinoutTab* tabPinout = nullptr;
+    TSubstitutesTab* tabSubs = nullptr;
+    QTreeWidget *lvwRatings = nullptr, *lvwShort = nullptr;
+    TSheetsTab* TabSheet3 = nullptr;
 };

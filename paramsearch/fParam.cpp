@@ -3,6 +3,7 @@
 #include "Loader.h"
 #include "ParamLayout.h"
 #include "UiSeam.h"
+#include "ViewRules.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -233,10 +234,12 @@ void TfrmVemoParam::AddCriterion(QGroupBox* group, int slot, int y) {
     for (const char* s : MatchStyleItems)
         styles << s;
     TQueryParm& parm = QueryParms[static_cast<std::size_t>(slot)];
-    parm.StyleBox = MakeList(def.StyleBoxName, group, styles);
+    // The boxes are named after the result column they test: comVhStyle and edtVh.
+    const std::string heading = def.Heading;
+    parm.StyleBox = MakeList(("com" + heading + "Style").c_str(), group, styles);
     parm.StyleBox->setGeometry(64, y, 39, BoxHeight);
     parm.ValueBox = new QLineEdit("0", group);
-    parm.ValueBox->setObjectName(def.ValueBoxName);
+    parm.ValueBox->setObjectName(Q("edt" + heading));
     parm.ValueBox->setGeometry(120, y, 40, BoxHeight);
 }
 
@@ -273,7 +276,7 @@ void TfrmVemoParam::InitColumnWidths() {
     Rearranging = false;
     const QFontMetrics fm(lvwResults->font());
     for (int c = 0; c < lvwResults->columnCount(); ++c)
-        lvwResults->setColumnWidth(c, fm.horizontalAdvance(lvwResults->headerItem()->text(c)) + ColumnMargin);
+        lvwResults->setColumnWidth(c, fm.horizontalAdvance(lvwResults->headerItem()->text(c)) + browser::ColumnMargin);
 }
 
 void TfrmVemoParam::UpdateControls() {
@@ -445,7 +448,7 @@ void TfrmVemoParam::FitResultColumns() {
     };
     lvwResults->header()->setUpdatesEnabled(false);
     for (int c = 0; c < lvwResults->columnCount(); ++c) {
-        TColumnFitter fitter(measure(lvwResults->headerItem()->text(c)));
+        browser::TColumnFitter fitter(measure(lvwResults->headerItem()->text(c)));
         for (int r = 0; r < rows; ++r) {
             const QString text = lvwResults->topLevelItem(r)->text(c);
             fitter.AddCell(text.isEmpty(), text.isEmpty() ? 0 : measure(text));

@@ -15,19 +15,19 @@ namespace paramsearch {
 using namespace datapack;
 
 const std::array<TCriterionDef, QueryCount> CriterionDefs = {{
-    {"Vh", "comVhStyle", "edtVh", false, "Vh"},
-    {"Ih", "comIhStyle", "edtIh", false, "Ih"},
-    {"Va max", "comVaMaxStyle", "edtVaMax", false, "VaMax"},
-    {"Vg2 max", "comVg2MaxStyle", "edtVg2Max", false, "Vg2Max"},
-    {"Pa max", "comPaMaxStyle", "edtPaMax", false, "PaMax"},
-    {"Pg2 max", "comPg2MaxStyle", "edtPg2Max", false, "Pg2Max"},
-    {"Ik max", "comIkMaxStyle", "edtIkMax", false, "IkMax"},
-    {"Cgk", "comCgkStyle", "edtCgk", false, "Cgk"},
-    {"Cak", "comCakStyle", "edtCak", false, "Cak"},
-    {"Cga", "comCgaStyle", "edtCga", false, "Cga"},
-    {"Ra", "comRaStyle", "edtRa", true, "Ra"},
-    {"S", "comSStyle", "edtS", true, "S"},
-    {"Mu", "comMuStyle", "edtMu", true, "Mu"},
+    {"Vh", false, "Vh"},
+    {"Ih", false, "Ih"},
+    {"Va max", false, "VaMax"},
+    {"Vg2 max", false, "Vg2Max"},
+    {"Pa max", false, "PaMax"},
+    {"Pg2 max", false, "Pg2Max"},
+    {"Ik max", false, "IkMax"},
+    {"Cgk", false, "Cgk"},
+    {"Cak", false, "Cak"},
+    {"Cga", false, "Cga"},
+    {"Ra", true, "Ra"},
+    {"S", true, "S"},
+    {"Mu", true, "Mu"},
 }};
 
 const std::array<const char*, 5> MatchStyleItems = {"", "=", "~", "<", ">"};
@@ -326,20 +326,6 @@ std::vector<int> SortOrder(const std::vector<std::string>& texts, TColumnClass c
         return descending ? c > 0 : c < 0;
     });
     return order;
-}
-
-void TColumnFitter::AddCell(bool empty, int width) {
-    if (empty) return;
-    Empty = false;
-    Widest = std::max(Widest, width);
-}
-
-int FitColumnWidth(std::string_view caption, const std::vector<std::string>& cells,
-                   const std::function<int(std::string_view)>& measure) {
-    TColumnFitter fitter(measure(caption));
-    for (const std::string& cell : cells)
-        fitter.AddCell(cell.empty(), cell.empty() ? 0 : measure(cell));
-    return fitter.Width();
 }
 
 } // namespace paramsearch

@@ -22,13 +22,10 @@ namespace paramsearch {
 constexpr int MaxQueryParms = 20;
 constexpr int QueryCount = 13;
 
-// One criterion as the form lays it out: its label, the names of its two controls,
-// whether it is tested against short data (true) or ratings (false), and the result
-// column that holds a tube's value for it.
+// One criterion: its label, whether it is tested against short data (true) or ratings
+// (false), and the result column that holds a tube's value for it.
 struct TCriterionDef {
     const char* Label;
-    const char* StyleBoxName;
-    const char* ValueBoxName;
     bool IsDynamic;
     const char* Heading;
 };
@@ -148,25 +145,5 @@ struct TSortState {
 
 // Row order for sorting by `texts` (one per row): stable, so equal cells keep their order.
 std::vector<int> SortOrder(const std::vector<std::string>& texts, TColumnClass cls, bool descending);
-
-constexpr int ColumnMargin = 14;
-
-// Width of a result column: the widest of its caption and its non-empty cells plus 14,
-// or 0 (which hides the column, caption included) when every cell is empty. Fed one cell
-// at a time, so that a list view can measure its own texts in its own font.
-class TColumnFitter {
-public:
-    explicit TColumnFitter(int captionWidth) : Widest(captionWidth) {}
-    void AddCell(bool empty, int width);
-    int Width() const { return Empty ? 0 : Widest + ColumnMargin; }
-
-private:
-    int Widest;
-    bool Empty = true;
-};
-
-// The same for texts at hand; `measure` gives a text's width in pixels.
-int FitColumnWidth(std::string_view caption, const std::vector<std::string>& cells,
-                   const std::function<int(std::string_view)>& measure);
 
 } // namespace paramsearch

@@ -2,6 +2,7 @@
 
 #include "TextFuncs.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace datapack {
@@ -67,32 +68,71 @@ std::vector<std::vector<std::string>> ShortRowsOf(const TDataPack& pack, int32_t
 
 namespace {
 
-void AddSheetRows(const TDataPack& pack, std::vector<TSheetRow>& out, const char* relation, int32_t desCode) {
-    for (const TSheetTableEntry& s : pack.Sheets.Entries) {
-        if (s.DesCode != desCode) continue;
-        out.push_back({relation, DecodeDesignator(pack.DesignatorStrings.ExpandString(s.DesCode)),
-                       pack.Sites.SiteName(s.SiteIndex), pack.MiscStrings.ExpandString(s.FormatCode),
-                       pack.MiscStrings.ExpandString(s.UrlCode), s.SiteIndex & 0xFF});
+// Rows of the data sheet table for the few designator codes one tube's list needs, each in
+// table order. Built in one pass over the table, so that a tube named by thousands of
+// substitute entries does not rescan it thousands of times.
+class TSheetsByTube {
+public:
+    TSheetsByTube(const TSheetTableEntry* sheets, std::size_t count, std::vector<int32_t> codes) : Codes(std::move(codes)) {
+        std::sort(Codes.begin(), Codes.end());
+        Codes.erase(std::unique(Codes.begin(), Codes.end()), Codes.end());
+        Rows.resize(Codes.size());
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto at = std::lower_bound(Codes.begin(), Codes.end(), sheets[i].DesCode);
+            if (at != Codes.end() && *at == sheets[i].DesCode)
+                Rows[static_cast<std::size_t>(at - Codes.begin())].push_back(static_cast<int32_t>(i));
+        }
     }
-}
+    const std::vector<int32_t>& Of(int32_t code) const {
+        const auto at = std::lower_bound(Codes.begin(), Codes.end(), code);
+        return Rows[static_cast<std::size_t>(at - Codes.begin())]; // every code asked for was given
+    }
 
-void AddSubstituteSheets(const TDataPack& pack, std::vector<TSheetRow>& out, const char* relation, int category,
-                         int32_t desCode) {
+private:
+    std::vector<int32_t> Codes;
+    std::vector<std::vector<int32_t>> Rows;
+};
+
+// The other side of a substitutes entry of `category` for each side that names the tube, in
+// table order. Both sides are looked at on their own, so a tube paired with itself counts twice.
+std::vector<int32_t> SubstituteSides(const TDataPack& pack, int32_t desCode, int category) {
+    std::vector<int32_t> others;
     for (const TSubTableEntry& e : pack.Substitutes.Entries) {
         if (e.Category != category) continue;
-        // Both sides are looked at on their own, so a tube paired with itself counts twice.
-        if (e.DesCodeA == desCode) AddSheetRows(pack, out, relation, e.DesCodeB);
-        if (e.DesCodeB == desCode) AddSheetRows(pack, out, relation, e.DesCodeA);
+        if (e.DesCodeA == desCode) others.push_back(e.DesCodeB);
+        if (e.DesCodeB == desCode) others.push_back(e.DesCodeA);
     }
+    return others;
 }
 
 } // namespace
 
-std::vector<TSheetRow> SheetRowsOf(const TDataPack& pack, int32_t desCode) {
-    std::vector<TSheetRow> out;
-    AddSheetRows(pack, out, "This tube", desCode);
-    AddSubstituteSheets(pack, out, "Substitute", 0, desCode);
-    AddSubstituteSheets(pack, out, "Different rating/performance", 1, desCode);
+TSheetRows SheetRowsOf(const TDataPack& pack, int32_t desCode, std::size_t limit) {
+    const std::vector<int32_t> same = SubstituteSides(pack, desCode, 0);
+    const std::vector<int32_t> different = SubstituteSides(pack, desCode, 1);
+    std::vector<int32_t> codes = same;
+    codes.insert(codes.end(), different.begin(), different.end());
+    codes.push_back(desCode);
+    const TSheetsByTube index(pack.Sheets.Entries.data(), pack.Sheets.Entries.size(), std::move(codes));
+
+    TSheetRows out;
+    auto add = [&](const char* relation, int32_t code) {
+        const std::vector<int32_t>& rows = index.Of(code);
+        const std::size_t room = limit - out.Rows.size();
+        const std::size_t taken = std::min(room, rows.size());
+        for (std::size_t k = 0; k < taken; ++k) {
+            const TSheetTableEntry& s = pack.Sheets.Entries[static_cast<std::size_t>(rows[k])];
+            out.Rows.push_back({relation, DecodeDesignator(pack.DesignatorStrings.ExpandString(s.DesCode)),
+                                pack.Sites.SiteName(s.SiteIndex), pack.MiscStrings.ExpandString(s.FormatCode),
+                                pack.MiscStrings.ExpandString(s.UrlCode), s.SiteIndex & 0xFF});
+        }
+        out.LeftOut += static_cast<int64_t>(rows.size() - taken);
+    };
+    add("This tube", desCode);
+    for (int32_t other : same)
+        add("Substitute", other);
+    for (int32_t other : different)
+        add("Different rating/performance", other);
     return out;
 }
 
@@ -117,7 +157,9 @@ TTubeView GatherTube(const TDataPack& pack, const std::string& designator) {
     v.Substitutes = SubstitutesOf(pack, v.DesCode);
     v.Ratings = RatingRowsOf(pack, v.DesCode);
     v.ShortData = ShortRowsOf(pack, v.DesCode);
-    v.Sheets = SheetRowsOf(pack, v.DesCode);
+    TSheetRows sheets = SheetRowsOf(pack, v.DesCode);
+    v.Sheets = std::move(sheets.Rows);
+    v.SheetsLeftOut = sheets.LeftOut;
     return v;
 }
 
@@ -164,12 +206,30 @@ TDatabaseInfo DatabaseInfo(const TDataPack& pack) {
     return info;
 }
 
-std::string PercentText(int32_t count, int32_t total, char decimalPoint) {
+namespace {
+
+// The share with one decimal, rounded as the exact binary quotient rounds.
+std::string ShareDigits(int32_t count, int32_t total) {
     // With no designators there is nothing to divide by; nothing has a share then.
     const double share = total == 0 ? 0.0 : count * 100.0 / total;
     char buf[32];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, share, std::chars_format::fixed, 1);
-    std::string number(buf, ec == std::errc() ? end : buf);
+    return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+} // namespace
+
+double PercentShare(int32_t count, int32_t total) {
+    // Read back from its own digits, so that the number and the text cannot round apart
+    // (6.25 shows as 6.2, which a decimal rounding rule would make 6.3).
+    const std::string digits = ShareDigits(count, total);
+    double value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return value;
+}
+
+std::string PercentText(int32_t count, int32_t total, char decimalPoint) {
+    std::string number = ShareDigits(count, total);
     if (const auto dot = number.find('.'); dot != std::string::npos) number[dot] = decimalPoint;
     return "(" + number + "%)";
 }

@@ -4,6 +4,8 @@
 
 #include "Loader.h"
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,8 +38,18 @@ struct TSheetRow {
     std::string Tube, Site, Format, Url;
     int32_t SiteIndex = 0;
 };
-// The tube's own data sheet links, then those of its category 0 and then category 1 substitutes.
-std::vector<TSheetRow> SheetRowsOf(const TDataPack& pack, int32_t desCode);
+// A tube listed as a substitute many times over, each time with many data sheets, would give
+// a list as long as the product of the two; past this many rows the rest is only counted.
+// No real tube comes near it.
+constexpr std::size_t MaxSheetRows = 10000;
+struct TSheetRows {
+    std::vector<TSheetRow> Rows;
+    int64_t LeftOut = 0; // rows past the limit, counted but not gathered
+};
+// The tube's own data sheet links, then those of its category 0 and then category 1
+// substitutes, the first `limit` of them. One pass over the data sheet table whatever the
+// number of substitutes.
+TSheetRows SheetRowsOf(const TDataPack& pack, int32_t desCode, std::size_t limit = MaxSheetRows);
 
 // The pin list lines, " TC1 = a", for every slot that has a text.
 std::vector<std::string> PinLines(const std::vector<std::string>& pins);
@@ -52,6 +64,7 @@ struct TTubeView {
     std::vector<TSubstituteRow> Substitutes;
     std::vector<std::vector<std::string>> Ratings, ShortData;
     std::vector<TSheetRow> Sheets;
+    int64_t SheetsLeftOut = 0; // past MaxSheetRows
 };
 // Throws the designator table's error for a designator it does not hold.
 TTubeView GatherTube(const TDataPack& pack, const std::string& designator);
@@ -64,9 +77,18 @@ struct TDatabaseInfo {
     int32_t Pinouts = 0;
     int64_t SubstituteRecords = 0; // each pair counts for both of its tubes
     int32_t RatingRecords = 0, ShortRecords = 0, SheetRecords = 0;
+
+    // The tubes with pinout, substitutes, ratings, short data and data sheets, in the order
+    // of query::ShareCaptions.
+    std::array<int32_t, 5> Shares() const { return {WithPinout, WithSubs, WithRatings, WithShort, WithSheets}; }
+    // The basings and the records of each table, in the order of query::RecordCaptions.
+    std::array<int64_t, 5> Records() const { return {Pinouts, SubstituteRecords, RatingRecords, ShortRecords, SheetRecords}; }
 };
 TDatabaseInfo DatabaseInfo(const TDataPack& pack);
-// "(87.5%)": count as a share of all designators, one decimal; "(0.0%)" when there are none.
+// Count as a per cent share of all designators, rounded to one decimal as PercentText shows
+// it; 0 when there are none.
+double PercentShare(int32_t count, int32_t total);
+// "(87.5%)": PercentShare with one decimal; "(0.0%)" when there are none.
 std::string PercentText(int32_t count, int32_t total, char decimalPoint = '.');
 
 } // namespace datapack

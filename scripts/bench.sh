@@ -16,7 +16,7 @@ pack="$(cd "$build" && pwd)/full-scale.pack"
 "$build/bench/synth-pack" "$pack"
 "$build/tools/zezavo-pack/zezavo-pack" verify "$pack"
 cmake -S . -B "$build" -DZEZAVO_PACK="$pack"
-cmake --build "$build" -j"$jobs" --target bench_core param_bench zezavo-startup-probe
+cmake --build "$build" -j"$jobs" --target bench_core param_bench bench_models zezavo-startup-probe
 
 echo "== machine"
 lscpu | grep -E '^(Model name|CPU\(s\)|Thread|CPU max MHz|L2|L3)' || true
@@ -28,6 +28,8 @@ echo "== core (medians are the figures)"
 "$build/bench/bench_core" "${bench_args[@]}"
 echo "== parametric search"
 "$build/bench/param_bench" "${bench_args[@]}"
+echo "== anode characteristics"
+"$build/bench/bench_models" "${bench_args[@]}"
 
 echo "== program start-up to the first shown tube, and its peak memory (Xvfb)"
 probe="$build/bench/zezavo-startup-probe"

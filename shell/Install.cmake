@@ -7,6 +7,8 @@
 install(TARGETS zezavo RUNTIME DESTINATION bin COMPONENT zezavo)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/html DESTINATION share/zezavo/help COMPONENT zezavo)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/zezavo.desktop DESTINATION share/applications COMPONENT zezavo)
+# The licence: the Debian copyright file where Debian looks for it.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION share/doc/zezavo COMPONENT zezavo)
 foreach(size 64 256)
     install(FILES ${PROJECT_SOURCE_DIR}/resources/pictures/zezavo-${size}.png
         DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME zezavo.png COMPONENT zezavo)

@@ -44,9 +44,13 @@ The tube data comes from the makers' published data books and data sheets. Publi
   Muhaarnox/AVT5229_TubeTester_GUI
   vgreff/LTSpiceLibraries
 
+The anode characteristics models use the parameter sets and equations published by N. Koren, "Improved vacuum tube models for SPICE simulations", Glass Audio 8/5 (1996).
+
 Thanks to everyone who published these facts, and to all who report errors in the data.
 
-Built with Qt 6.)";
+Licence: GNU General Public License, version 3 or (at your option) any later version. This program comes with ABSOLUTELY NO WARRANTY; it is free software, and you are welcome to redistribute it under the terms of that licence (the file LICENSE of the sources; on Debian /usr/share/common-licenses/GPL-3).
+
+Built with Qt 6 and Qt Charts.)";
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "DialogParts.h"
 
+#include "CreationDate.h"
+#include "Texts.h"
 #include "TubeQueries.h"
 #include "UiSeam.h"
 
@@ -14,7 +16,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -26,20 +28,10 @@ QString Count(qint64 n) { return QString::number(n); }
 } // namespace
 
 QDateTime DateTimeFromDayCount(double days) {
-    constexpr qint64 MsPerDay = 24LL * 60 * 60 * 1000;
-    // Days 1 January 0001 and 31 December 9999 lie this far from the epoch.
-    if (!std::isfinite(days) || days < -693593.0 || days >= 2958466.0) return {};
-    // Before the epoch the fraction still counts forward from midnight: -1.25 is
-    // 29 December 1899 06:00.
-    double whole = std::trunc(days);
-    qint64 ms = std::llround(std::fabs(days - whole) * static_cast<double>(MsPerDay));
-    if (ms >= MsPerDay) {
-        ms -= MsPerDay;
-        whole += days < 0 ? -1 : 1;
-    }
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999) return {};
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), Qt::UTC);
+    const auto stamp = query::CivilStampOf(days);
+    if (!stamp) return {};
+    const QDate date(static_cast<int>(stamp->Year), static_cast<int>(stamp->Month), static_cast<int>(stamp->Day));
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(stamp->MsOfDay)), Qt::UTC);
 }
 
 QString FormatCreated(double days, const QLocale& locale) {
@@ -62,47 +54,45 @@ TfrmZezaVoInfo::TfrmZezaVoInfo(const datapack::TDataPack& pack, QWidget* parent)
     grid->setColumnStretch(0, 1);
 
     int row = 0;
-    AddCaption(grid, row, QStringLiteral("Database created:"), false);
+    AddCaption(grid, row, QString::fromLatin1(query::CreatedCaption), false);
     labCreated = new QLabel(Unfilled, this);
     labCreated->setObjectName(QStringLiteral("labCreated"));
     grid->addWidget(labCreated, row++, 1, 1, 2, Qt::AlignLeft);
 
-    AddCaption(grid, row, QStringLiteral("Number of tube types:"), false);
+    AddCaption(grid, row, QString::fromLatin1(query::DesignatorsCaption), false);
     labDesignators = AddValue(grid, row++, 1, "labDesignators");
 
+    // In the order of query::ShareCaptions and query::RecordCaptions.
     const struct {
-        const char* Caption;
         QLabel** Value;
         const char* ValueName;
         QLabel** Percent;
         const char* PercentName;
     } shares[] = {
-        {"With pinout info", &labDesPinout, "labDesPinout", &labDesPinoutP, "labDesPinoutP"},
-        {"With sub info", &labDesSubs, "labDesSubs", &labDesSubsP, "labDesSubsP"},
-        {"With rating info", &labDesRating, "labDesRating", &labDesRatingP, "labDesRatingP"},
-        {"With short data", &labDesShort, "labDesShort", &labDesShortP, "labDesShortP"},
-        {"With data sheet URLs", &labDesSheets, "labDesSheets", &labDesSheetsP, "labDesSheetsP"},
+        {&labDesPinout, "labDesPinout", &labDesPinoutP, "labDesPinoutP"},
+        {&labDesSubs, "labDesSubs", &labDesSubsP, "labDesSubsP"},
+        {&labDesRating, "labDesRating", &labDesRatingP, "labDesRatingP"},
+        {&labDesShort, "labDesShort", &labDesShortP, "labDesShortP"},
+        {&labDesSheets, "labDesSheets", &labDesSheetsP, "labDesSheetsP"},
     };
-    for (const auto& s : shares) {
-        AddCaption(grid, row, QString::fromLatin1(s.Caption), true);
-        *s.Value = AddValue(grid, row, 1, s.ValueName);
-        *s.Percent = AddValue(grid, row++, 2, s.PercentName);
+    static_assert(std::size(shares) == query::ShareCaptions.size());
+    for (std::size_t i = 0; i < std::size(shares); ++i) {
+        AddCaption(grid, row, QString::fromLatin1(query::ShareCaptions[i]), true);
+        *shares[i].Value = AddValue(grid, row, 1, shares[i].ValueName);
+        *shares[i].Percent = AddValue(grid, row++, 2, shares[i].PercentName);
     }
 
     const struct {
-        const char* Caption;
         QLabel** Value;
         const char* Name;
     } records[] = {
-        {"Number of pinout types:", &labPinouts, "labPinouts"},
-        {"Number of substitute records:", &labSubs, "labSubs"},
-        {"Number of rating records:", &labRatings, "labRatings"},
-        {"Number of short data records:", &labShort, "labShort"},
-        {"Number of data sheet URLs:", &labSheets, "labSheets"},
+        {&labPinouts, "labPinouts"}, {&labSubs, "labSubs"},   {&labRatings, "labRatings"},
+        {&labShort, "labShort"},     {&labSheets, "labSheets"},
     };
-    for (const auto& r : records) {
-        AddCaption(grid, row, QString::fromLatin1(r.Caption), false);
-        *r.Value = AddValue(grid, row++, 1, r.Name);
+    static_assert(std::size(records) == query::RecordCaptions.size());
+    for (std::size_t i = 0; i < std::size(records); ++i) {
+        AddCaption(grid, row, QString::fromLatin1(query::RecordCaptions[i]), false);
+        *records[i].Value = AddValue(grid, row++, 1, records[i].Name);
     }
 
     QHBoxLayout* buttons = AddCloseRow(this, btnClose);
@@ -167,16 +157,15 @@ void TfrmZezaVoInfo::FormActivate() {
         {labDesPinout, labDesPinoutP}, {labDesSubs, labDesSubsP},   {labDesRating, labDesRatingP},
         {labDesShort, labDesShortP},   {labDesSheets, labDesSheetsP},
     };
-    const int32_t shares[] = {info.WithPinout, info.WithSubs, info.WithRatings, info.WithShort, info.WithSheets};
-    for (std::size_t i = 0; i < std::size(shares); ++i) {
+    const auto shares = info.Shares();
+    for (std::size_t i = 0; i < shares.size(); ++i) {
         shareLabels[i].first->setText(Count(shares[i]));
         shareLabels[i].second->setText(percent(shares[i]));
     }
-    labPinouts->setText(Count(info.Pinouts));
-    labSubs->setText(Count(info.SubstituteRecords));
-    labRatings->setText(Count(info.RatingRecords));
-    labShort->setText(Count(info.ShortRecords));
-    labSheets->setText(Count(info.SheetRecords));
+    const auto records = info.Records();
+    QLabel* const recordLabels[] = {labPinouts, labSubs, labRatings, labShort, labSheets};
+    for (std::size_t i = 0; i < records.size(); ++i)
+        recordLabels[i]->setText(Count(records[i]));
     if (!Filled) {
         // The figures widen the dialog; it stays centred once they are in.
         Filled = true;

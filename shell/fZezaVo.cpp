@@ -1,8 +1,11 @@
 #include "fZezaVo.h"
 
+#include "EmbeddedModels.h"
 #include "HelpFiles.h"
 #include "Pictures.h"
 #include "UiSeam.h"
+#include "fCurves.h"
+#include "fCompare.h"
 #include "fStartup.h"
 #include "fTubedata.h"
 
@@ -70,6 +73,11 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
                                      QKeySequence(Qt::CTRL | Qt::Key_F), "Find a tube by its designator");
     actSearchParametric = MakeAction("actSearchParametric", "Parametric &search", "Search",
                                      QKeySequence(Qt::CTRL | Qt::Key_S), "Parametric search");
+    QAction* actSearchCurves =
+        MakeAction("actSearchCurves", "&Anode characteristics", "Search", QKeySequence(Qt::CTRL | Qt::Key_G),
+                   "Anode characteristics, load line and operating point of the shown tube");
+    actSearchCompare = MakeAction("actSearchCompare", "Compare tubes...", "Search", QKeySequence(Qt::CTRL | Qt::Key_K),
+                                  "Compare two to four tubes side by side");
     actHelpContents = MakeAction("actHelpContents", "&Contents", "Help", QKeySequence(Qt::SHIFT | Qt::Key_F1), {});
     actHelpDonate = MakeAction("actHelpDonate", "&Donate", "Help", {}, {});
     actHelpAbout = MakeAction("actHelpAbout", "&About...", "Help", {}, "About this application");
@@ -83,6 +91,8 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     miSearch->setObjectName("miSearch");
     miSearch->addAction(actSearchDesignator);
     miSearch->addAction(actSearchParametric);
+    miSearch->addAction(actSearchCurves);
+    miSearch->addAction(actSearchCompare);
     QMenu* miHelp = menuBar()->addMenu("&Help");
     miHelp->setObjectName("miHelp");
     miHelp->addAction(actHelpContents);
@@ -96,6 +106,18 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     connect(actSearchParametric, &QAction::triggered, this, [this] {
         if (ParamForm) ui::RunHandler(this, [this] { ParamForm->exec(); });
     });
+    connect(actSearchCurves, &QAction::triggered, this, [this] {
+        ui::RunHandler(this, [this] {
+            // One window, kept between uses, showing the tube the frame shows.
+            auto* curves = findChild<TfrmCurves*>();
+            if (!curves) curves = new TfrmCurves(Pack, CarriedModels(), this);
+            curves->ShowTube(TubeFrame->findChild<QLabel*>("labType")->text());
+            curves->show();
+            curves->raise();
+            curves->activateWindow();
+        });
+    });
+    connect(actSearchCompare, &QAction::triggered, this, &TfrmZezaVo::actSearchCompareExecute);
     connect(actHelpContents, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/index.html"); });
     connect(actHelpDonate, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/donations.html"); });
     connect(actHelpAbout, &QAction::triggered, this, &TfrmZezaVo::actHelpAboutExecute);
@@ -233,6 +255,18 @@ void TfrmZezaVo::OpenHelp(const QString& keyword) {
     if (!started)
         ui::ShowWarning(this, "VEMO Zerivavi Rozezor was not able to start up your web browser.  Please ensure "
                               "the web browser is installed correctly.");
+}
+
+void TfrmZezaVo::actSearchCompareExecute() {
+    // Modeless: shown beside the main window, which stays usable; the first time it starts
+    // with the tube selected in the filter list.
+    if (!CompareForm) {
+        CompareForm = new TfrmCompare(Pack, this);
+        if (const QListWidgetItem* item = TubeFrame->lbFilter->currentItem()) CompareForm->SetTubes({item->text()});
+    }
+    CompareForm->show();
+    CompareForm->raise();
+    CompareForm->activateWindow();
 }
 
 void TfrmZezaVo::actFileInfoExecute() {

@@ -12,6 +12,7 @@ class QAction;
 class QDialog;
 class QLabel;
 class QStatusBar;
+class TfrmCompare;
 class TframeTubedata;
 class TfrmZezaVoStartup;
 
@@ -49,14 +50,16 @@ private:
     void actHelpAboutExecute();
     // The permanent status label's report of a fill of the filter list with `count` tubes.
     void ReportFill(int count);
+    void actSearchCompareExecute();
 
     const datapack::TDataPack& Pack;
     TfrmZezaVoStartup* Startup;
     QDialog* ParamForm = nullptr;
+    TfrmCompare* CompareForm = nullptr; // made on first use, then shown again with its tubes
     bool Activated = false;
     QStatusBar* StatusBar1;
     // Progress and the last fill's count; menu hints, which use the bar's message, leave it alone.
     QLabel* labStatus;
-    QAction *actFileInfo, *actFileExit, *actSearchDesignator, *actSearchParametric, *actHelpContents, *actHelpDonate,
-        *actHelpAbout;
+    QAction *actFileInfo, *actFileExit, *actSearchDesignator, *actSearchParametric, *actSearchCompare, *actHelpContents,
+        *actHelpDonate, *actHelpAbout;
 };

@@ -41,14 +41,14 @@ TEST(Queries, DataSheetRowsInRelationOrder) {
     content.Substitutes.push_back({"ECC83", "ECC82", 2}); // category 2 adds nothing
     const auto pack = fixtures::Load(WritePack(content));
     std::vector<std::string> got;
-    for (const auto& r : SheetRowsOf(*pack, Code(*pack, "12AX7")))
+    for (const auto& r : SheetRowsOf(*pack, Code(*pack, "12AX7")).Rows)
         got.push_back(r.Relation + "|" + r.Tube + "|" + r.Site + "|" + r.Url);
     EXPECT_EQ(got, (std::vector<std::string>{
                        "This tube|12AX7|frank.pocnet.net|https://frank.pocnet.net/sheets/127/1/12AX7.pdf",
                        "Substitute|ECC83|frank.pocnet.net|https://frank.pocnet.net/sheets/030/e/ECC83.pdf",
                        "Substitute|ECC83|r-type.org|http://www.r-type.org/pdfs/ecc83.pdf",
                    }));
-    const auto self = SheetRowsOf(*pack, Code(*pack, "ECC83"));
+    const auto self = SheetRowsOf(*pack, Code(*pack, "ECC83")).Rows;
     std::vector<std::string> relations;
     for (const auto& r : self)
         relations.push_back(r.Relation + "|" + r.Tube);

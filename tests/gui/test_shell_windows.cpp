@@ -170,7 +170,10 @@ private slots:
         QCOMPARE(seen, QStringList({"&File", "  &Info [Ctrl+I] Display the database information summary", "-",
                                     "  E&xit [Alt+F4] Exit the application", "&Search",
                                     "  &Find by designator [Ctrl+F] Find a tube by its designator",
-                                    "  Parametric &search [Ctrl+S] Parametric search", "&Help",
+                                    "  Parametric &search [Ctrl+S] Parametric search",
+                                    "  &Anode characteristics [Ctrl+G] Anode characteristics, load line and operating "
+                                    "point of the shown tube",
+                                    "  Compare tubes... [Ctrl+K] Compare two to four tubes side by side", "&Help",
                                     "  &Contents [Shift+F1] ", "  &Donate [] ", "  &About... [] About this application"}));
         // The client area under the menu.
         main.show();

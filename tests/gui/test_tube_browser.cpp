@@ -383,6 +383,35 @@ private slots:
         menu->close();
     }
 
+    // Links from the pack that are not web addresses never reach the desktop; each gives a
+    // warning that names it, and the list stays as it was.
+    void refusedAddresses() {
+        datapack::TPackContent content = BrowserContent();
+        const QStringList hostile{"file:///etc/passwd", "javascript:alert(1)", "-n"};
+        for (const QString& url : hostile)
+            content.Sheets.push_back({"OA2", 0, "HTML", url.toStdString()});
+        const auto pack = fixtures::Load(datapack::WritePack(content));
+        TframeTubedata frame(*pack);
+        frame.SetupColumns();
+        frame.resize(760, 520);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.ShowTube("OA2");
+        frame.findChild<QTabWidget*>("pgeData")->setCurrentIndex(4);
+        auto* sheets = frame.findChild<QTreeWidget*>("lvwSheets");
+        QCOMPARE(sheets->topLevelItemCount(), hostile.size());
+        for (int i = 0; i < hostile.size(); ++i) {
+            const QRect row = sheets->visualItemRect(sheets->topLevelItem(i));
+            QTest::mouseClick(sheets->viewport(), Qt::LeftButton, {}, row.center());
+            QTest::mouseDClick(sheets->viewport(), Qt::LeftButton, {}, row.center());
+            QCOMPARE(Seam.Messages.size(), i + 1);
+            QCOMPARE(Seam.Messages.last().Kind, ui::EMessageKind::Warning);
+            QCOMPARE(Seam.Messages.last().Text, "Not a web address, not opened: " + hostile[i]);
+        }
+        QVERIFY(Seam.OpenedUrls.isEmpty());
+        QCOMPARE(sheets->topLevelItemCount(), hostile.size());
+    }
+
     void openUrlWithoutAddressWarns() {
         OpenUrlInBrowser(nullptr, "");
         QCOMPARE(Seam.Messages.size(), 1);

@@ -48,6 +48,21 @@ TEST(ColumnWidths, CaptionThenWidestCellPlusMarginAndEmptyColumnsHidden) {
         EXPECT_EQ(ColumnWidths(captions, c.Rows, TenPerChar, c.HideEmpty, c.Minimum), c.Expected) << c.Name;
 }
 
+// The same rule one cell at a time, as the result list measures its own texts.
+TEST(ColumnFitter, AgreesWithTheColumnRule) {
+    const std::vector<std::string> captions{"Designator", "Vh", "Match"};
+    const std::vector<std::vector<std::string>> rows{{"ECC83", "6.3", ""}, {"6SN7-GT", "", ""}, {"", "12.6", ""}};
+    const std::vector<int> expected = ColumnWidths(captions, rows, TenPerChar, true);
+    EXPECT_EQ(expected, (std::vector<int>{114, 54, 0})); // caption wider, widest cell, empty: hidden
+    for (std::size_t c = 0; c < captions.size(); ++c) {
+        browser::TColumnFitter fitter(TenPerChar(captions[c]));
+        for (const auto& row : rows)
+            fitter.AddCell(row[c].empty(), row[c].empty() ? 0 : TenPerChar(row[c]));
+        EXPECT_EQ(fitter.Width(), expected[c]) << captions[c];
+    }
+    EXPECT_EQ(browser::TColumnFitter(50).Width(), 0); // no rows
+}
+
 TEST(CentredOffset, TruncatesTowardZeroAndGoesNegative) {
     EXPECT_EQ(browser::CentredOffset(201, 200), 0);
     EXPECT_EQ(browser::CentredOffset(300, 200), 50);

@@ -24,6 +24,10 @@ foreach(page index.html data_pack_information.html style.css)
     endif()
 endforeach()
 
+if(NOT EXISTS "${PREFIX}/share/doc/zezavo/copyright")
+    fail("no share/doc/zezavo/copyright (the licence of the Debian package)")
+endif()
+
 set(desktop "${PREFIX}/share/applications/zezavo.desktop")
 if(NOT EXISTS "${desktop}")
     message(FATAL_ERROR "no share/applications/zezavo.desktop")

@@ -41,7 +41,7 @@ std::map<std::string, std::set<std::string>> KeywordsInSources() {
     // Keywords stand in string literals; the bare prefix and comments do not count.
     static const std::regex keyword(R"re("vemopehelp/([^"\s<>]+)")re");
     std::map<std::string, std::set<std::string>> found;
-    for (const char* dir : {"browser", "paramsearch", "shell", "datapack", "resources", "tools"}) {
+    for (const char* dir : {"browser", "paramsearch", "curves", "shell", "datapack", "resources", "tools"}) {
         if (!fs::is_directory(SourceDir / dir)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(SourceDir / dir)) {
             const auto ext = entry.path().extension();

@@ -497,9 +497,9 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write(QByteArray(4096, 'x'));
         }
-        Seam.NextSaveFileName = path;
+        Seam.SaveAnswer = path;
         QTest::mouseClick(exportButton, Qt::LeftButton);
-        QCOMPARE(Seam.SaveSuggestions, QStringList({"results.csv"}));
+        QCOMPARE(Seam.SaveDialogs, QStringList({"results.csv"}));
         QVERIFY(Seam.Messages.isEmpty());
 
         QStringList visible;
@@ -515,7 +515,7 @@ private slots:
         QCOMPARE(lines[1].count(','), visible.size() - 1);
 
         // A place that cannot hold the file: an error through the seam, nothing written.
-        Seam.NextSaveFileName = path + "/inside-a-file.csv";
+        Seam.SaveAnswer = path + "/inside-a-file.csv";
         QTest::mouseClick(exportButton, Qt::LeftButton);
         QCOMPARE(Seam.Messages.size(), 1);
         QCOMPARE(Seam.Messages[0].Kind, ui::EMessageKind::Error);
@@ -525,7 +525,7 @@ private slots:
         // Cancelled save dialog: nothing happens.
         Seam.Clear();
         QTest::mouseClick(exportButton, Qt::LeftButton);
-        QCOMPARE(Seam.SaveSuggestions.size(), 1);
+        QCOMPARE(Seam.SaveDialogs.size(), 1);
         QVERIFY(Seam.Messages.isEmpty());
     }
 

@@ -1,9 +1,8 @@
 // The parametric matching without a window: criteria, tolerance, Blank OK, restrictions,
 // several rows per tube, the errors, the hand-over every 100 designators, and the result
-// helpers (captions, sorting, column fitting).
+// helpers (captions, sorting).
 
 #include "Fixtures.h"
-#include "ParamLayout.h"
 #include "ParamMatch.h"
 #include "TextFuncs.h"
 #include "TubeQueries.h"
@@ -640,37 +639,4 @@ TEST(ResultList, SortDirectionToggles) {
     s.Click(5); // another column starts ascending again
     EXPECT_EQ(s.Column, 5);
     EXPECT_FALSE(s.Descending);
-}
-
-TEST(ResultList, ColumnFitting) {
-    const auto measure = [](std::string_view t) { return 6 * static_cast<int>(t.size()); };
-    EXPECT_EQ(FitColumnWidth("Designator", {"ECC83", "6SN7-GT"}, measure), 60 + 14); // caption wider
-    EXPECT_EQ(FitColumnWidth("Vh", {"6.3", "", "12.6"}, measure), 24 + 14);          // widest cell
-    EXPECT_EQ(FitColumnWidth("Match", {"", ""}, measure), 0);                        // empty: hidden
-    EXPECT_EQ(FitColumnWidth("Match", {}, measure), 0);                              // no rows
-}
-
-// ---------------------------------------------------------------------------
-// The form's resize rule
-
-TEST(FormLayout, ThreeEqualColumnsAndTheButtonsCentredUnderTheThird) {
-    struct TCase {
-        int Width, Height;
-        TParamLayout Expected;
-    };
-    // GroupWidth, DynamicLeft, PinoutLeft, FindLeft, CancelLeft, ResultsWidth, ResultsHeight, ListWidth, ListHeight
-    for (const TCase& c : std::vector<TCase>{
-             {566, 489, {177, 192, 376, 385, 468, 545, 169, 529, 137}}, // the design size
-             {567, 489, {177, 192, 376, 385, 468, 546, 169, 530, 137}}, // a third of a pixel is dropped
-             {569, 470, {178, 193, 378, 388, 471, 548, 150, 532, 118}}, // 3 pixels wider: each box 1
-             {1280, 900, {415, 430, 852, 980, 1063, 1259, 580, 1243, 548}},
-         }) {
-        SCOPED_TRACE(c.Width);
-        const TParamLayout l = ParamFormLayout(c.Width, c.Height, 304, 75, 75, 75);
-        const TParamLayout& e = c.Expected;
-        EXPECT_EQ(std::tie(l.GroupWidth, l.DynamicLeft, l.PinoutLeft, l.FindLeft, l.CancelLeft),
-                  std::tie(e.GroupWidth, e.DynamicLeft, e.PinoutLeft, e.FindLeft, e.CancelLeft));
-        EXPECT_EQ(std::tie(l.ResultsWidth, l.ResultsHeight, l.ListWidth, l.ListHeight),
-                  std::tie(e.ResultsWidth, e.ResultsHeight, e.ListWidth, e.ListHeight));
-    }
 }

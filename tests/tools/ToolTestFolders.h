@@ -33,8 +33,7 @@ public:
     // An empty folder, or a copy of `from`.
     explicit TScratch(const fs::path& from = {}) {
         static int n = 0;
-        Dir = fs::temp_directory_path() /
-              ("zezavo-tools-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+        Dir = fs::temp_directory_path() / ("zezavo-tools-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
         fs::remove_all(Dir);
         if (from.empty())
             fs::create_directories(Dir);

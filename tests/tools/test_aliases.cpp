@@ -43,13 +43,15 @@ TEST(Aliases, BadLinesNameFileLineAndField) {
          "families/audio/aliases.csv:7: designator: duplicate alias \"7025\", first at families/audio/aliases.csv:4"},
         {"empty same_as", "aliases.csv", "E83CC,,x", "families/audio/aliases.csv:7: same_as: must not be empty"},
         {"a ratings row of an alias", "ratings.csv", "ECC83,6.3,0.3,300,,,1,,,,,,per section",
-         "families/audio/ratings.csv:5: designator: \"ECC83\" is an alias of \"12AX7\" and takes its rows; give the row "
+         "families/audio/ratings.csv:5: designator: \"ECC83\" is an alias of \"12AX7\" and takes its rows; give the "
+         "row "
          "to \"12AX7\", or make the alias a tube of its own in tubes.csv if its data differ"},
         {"a short data row of an alias", "shortdata.csv", "7025,A1,250,,-2,1.2,,62500,1.6,,,,,,,,,",
          "families/audio/shortdata.csv:3: designator: \"7025\" is an alias of \"12AX7\" and takes its rows; give the "
          "row to \"12AX7\", or make the alias a tube of its own in tubes.csv if its data differ"},
         {"an alias and its tube graded other than 0", "substitutes.csv", "12AX7,7025,1,x",
-         "families/audio/substitutes.csv:3: category: the alias line at families/audio/aliases.csv:4 makes 12AX7 / 7025 "
+         "families/audio/substitutes.csv:3: category: the alias line at families/audio/aliases.csv:4 makes 12AX7 / "
+         "7025 "
          "a pair of category 0; an alias is the same tube (make it a tube of its own in tubes.csv if it differs)"},
     };
     for (const TCase& c : cases) {
@@ -73,9 +75,10 @@ TEST(Aliases, WorkAcrossFamilies) {
     packtool::TDiagnostics errors;
     const packtool::TSources src = packtool::ReadSources(s.Dir, errors);
     const packtool::TResolved r = packtool::Resolve(src, errors);
-    EXPECT_EQ(Lines(Relative(errors, s.Dir)),
-              "families/audio/aliases.csv:3: designator: \"ECC83\" is already defined at families/other/tubes.csv:2; an "
-              "alias names a tube that has no line in tubes.csv\n");
+    EXPECT_EQ(
+        Lines(Relative(errors, s.Dir)),
+        "families/audio/aliases.csv:3: designator: \"ECC83\" is already defined at families/other/tubes.csv:2; an "
+        "alias names a tube that has no line in tubes.csv\n");
     std::vector<std::string> cv;
     for (const auto& row : r.Content.Ratings)
         if (row.Designator == "CV4004") cv.push_back(row.Cells[0]);

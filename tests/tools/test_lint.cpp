@@ -74,10 +74,10 @@ TEST(Lint, PlainNumbers) {
         const char* Text;
         bool Ok;
         double Value;
-    } cases[] = {{"6.3", true, 6.3},  {"-8.5", true, -8.5}, {"+12", true, 12}, {"250", true, 250}, {".5", true, 0.5},
-                 {"", false, 0},      {"-", false, 0},      {"1.2.3", false, 0}, {"6.3V", false, 0}, {"200-300", false, 0},
-                 {"1e3", false, 0},
-                 {"12,6", false, 0},  {"six", false, 0},    {"6.3-12.6", false, 0}};
+    } cases[] = {{"6.3", true, 6.3}, {"-8.5", true, -8.5},  {"+12", true, 12}, {"250", true, 250},
+                 {".5", true, 0.5},  {"", false, 0},        {"-", false, 0},   {"1.2.3", false, 0},
+                 {"6.3V", false, 0}, {"200-300", false, 0}, {"1e3", false, 0}, {"12,6", false, 0},
+                 {"six", false, 0},  {"6.3-12.6", false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
         double v = 0;
@@ -96,15 +96,18 @@ TEST(Lint, GradesOfPairsAndPicturesOfBases) {
     const std::vector<std::string> expected = {
         "families/a/basings.csv:6: 10: pin 10 is not on a Noval base (9 pins): the diagram leaves it out; check the "
         "base or the pin number",
-        "families/a/substitutes.csv:2: category: category 0 but the heater currents differ by more than 5 %: 6N9S 6.3 V "
+        "families/a/substitutes.csv:2: category: category 0 but the heater currents differ by more than 5 %: 6N9S 6.3 "
+        "V "
         "0.3 A, 5691 6.3 V 0.6 A: regrade to 1 (ratings)",
         "families/a/substitutes.csv:3: category: category 0 but the basings differ: 6SN7GT 8BD, 6CG7 9AJ: regrade to 2 "
         "(pinout)",
-        "families/a/substitutes.csv:5: category: category 0 but the heater currents differ by more than 5 %: 12AU7 12.6 V "
+        "families/a/substitutes.csv:5: category: category 0 but the heater currents differ by more than 5 %: 12AU7 "
+        "12.6 V "
         "0.15 A / 6.3 V 0.3 A, 5814A 12.6 V 0.175 A / 6.3 V 0.35 A: regrade to 1 (ratings)",
         "families/a/substitutes.csv:8: category: category 1 but the heater voltages differ: 6SN7GT 6.3 V, 12SN7GT "
         "12.6 V: regrade to 3 (heater voltage)",
-        "families/a/substitutes.csv:9: category: category 0 but the heater currents differ by more than 5 %: ECC88 6.3 V "
+        "families/a/substitutes.csv:9: category: category 0 but the heater currents differ by more than 5 %: ECC88 6.3 "
+        "V "
         "0.365 A, E88CC 6.3 V 0.3 A: regrade to 1 (ratings)",
     };
     EXPECT_EQ(Lines(LintOf(GradesFixture)), Lines(expected));

@@ -46,6 +46,13 @@ TBaseGeometry GeometryOf(const std::string& base, int pinsUsed) {
     else if (base == "B7G") ring(8, 7, EKey::Gap);
     else if (base == "Septar") ring(8, 7, EKey::Gap, 1.1);
     else if (base == "Compactron") ring(13, 12, EKey::Gap, 1.1);
+    else if (base == "Nuvistor") {
+        // Twelve places round the shell, of which a triode uses five and a tetrode seven;
+        // the index lug of the shell marks the bottom.
+        ring(12, 12, EKey::IndexLug);
+        g.SparsePins = true;
+        g.TypicalPins = {2, 4, 8, 10, 12};
+    }
     else if (base == "UX4") ux(4);
     else if (base == "UX5") ux(5);
     else if (base == "UX6") ux(6);
@@ -104,8 +111,16 @@ void DrawKey(QPainter& p, const TBaseGeometry& g, QPointF c, double outline, dou
         break;
     }
     case EKey::RimPip:
-        p.drawEllipse(Polar(c, outline, 0), outline * 0.08, outline * 0.08);
+        // The pip stands out of the side of the bulb.
+        p.setBrush(Qt::black);
+        p.drawEllipse(Polar(c, outline, 0), std::max(3.0, outline * 0.08), std::max(3.0, outline * 0.08));
         break;
+    case EKey::IndexLug: {
+        const double w = std::max(5.0, outline * 0.18), depth = std::max(3.0, outline * 0.08);
+        p.setBrush(Qt::black);
+        p.drawRect(QRectF(c.x() - w / 2, c.y() + outline - 1, w, depth));
+        break;
+    }
     case EKey::Bayonet:
         p.setBrush(Qt::black);
         p.drawRect(QRectF(Polar(c, outline, 90) - QPointF(outline * 0.12, outline * 0.05),
@@ -175,6 +190,40 @@ TMonoBitmap Threshold(const QImage& image) {
     return out;
 }
 
+namespace {
+
+constexpr double DiagramPinRadius = 11;
+
+// Rim of the base in a basing diagram.
+double DiagramOutline(const TBaseGeometry& g) { return 76 * std::min(g.Scale, 1.08); }
+
+// Spacing of the leads of a flat subminiature press.
+double InLineStep(const TBaseGeometry& g) {
+    return std::min(2 * DiagramPinRadius + 12, (packtool::DiagramWidth - 40.0) / g.Pins);
+}
+
+} // namespace
+
+std::vector<TPinSpot> BasingPinSpots(const packtool::TBasingRec& b) {
+    const TBaseGeometry g = GeometryOf(b.Base, HighestPin(b));
+    const QPointF c(DiagramCentreX, DiagramCentreY);
+    std::vector<TPinSpot> spots;
+    if (g.Layout == ELayout::InLine) {
+        const double step = InLineStep(g), width = step * g.Pins;
+        for (int pin = 1; pin <= g.Pins; ++pin)
+            spots.push_back({pin, c.x() - width / 2 + step * (pin - 0.5), c.y(), std::min(DiagramPinRadius, step / 2 - 2)});
+        return spots;
+    }
+    const double heavyR = DiagramPinRadius + 4;
+    const double pinCircle = DiagramOutline(g) - (g.HeavyEndPins ? heavyR : DiagramPinRadius) - 7;
+    for (int pin = 1; pin <= g.Pins; ++pin) {
+        if (g.SparsePins && b.Pins[static_cast<std::size_t>(pin + 1)].empty()) continue;
+        const QPointF at = Polar(c, pinCircle, PinAngle(g, pin));
+        spots.push_back({pin, at.x(), at.y(), Heavy(g, pin) ? heavyR : DiagramPinRadius});
+    }
+    return spots;
+}
+
 TMonoBitmap DrawBasing(const packtool::TBasingRec& b) {
     const int W = packtool::DiagramWidth, H = packtool::DiagramHeight;
     QImage image = Canvas(W, H);
@@ -183,43 +232,43 @@ TMonoBitmap DrawBasing(const packtool::TBasingRec& b) {
     const TBaseGeometry g = GeometryOf(b.Base, HighestPin(b));
     // Room above for the top caps and below for the caption; the pin functions stand round
     // the base, so the base takes about half the width.
-    const QPointF c(W / 2.0, 146);
-    const double pinR = 11;
+    const QPointF c(DiagramCentreX, DiagramCentreY);
+    const double pinR = DiagramPinRadius;
     auto pinText = [&](int pin) { return QString::fromStdString(b.Pins[static_cast<std::size_t>(pin + 1)]); };
+    const std::vector<TPinSpot> spots = BasingPinSpots(b);
 
     if (g.Layout == ELayout::InLine) {
         // Flat press with its leads in one row; labels alternate below and above.
-        const double step = std::min(2 * pinR + 12, (W - 40.0) / g.Pins), width = step * g.Pins;
+        const double width = InLineStep(g) * g.Pins;
         Pen(p, 2);
         p.setBrush(Qt::white);
         p.drawRoundedRect(QRectF(c.x() - width / 2, c.y() - pinR - 8, width, 2 * pinR + 16), 10, 10);
-        for (int pin = 1; pin <= g.Pins; ++pin) {
-            const QPointF at(c.x() - width / 2 + step * (pin - 0.5), c.y());
-            NumberedPin(p, at, std::min(pinR, step / 2 - 2), pin, !pinText(pin).isEmpty());
-            if (pinText(pin).isEmpty()) continue;
-            const double off = pin % 2 ? 44 : -44;
+        for (const TPinSpot& s : spots) {
+            const QPointF at(s.X, s.Y);
+            NumberedPin(p, at, s.Radius, s.Pin, !pinText(s.Pin).isEmpty());
+            if (pinText(s.Pin).isEmpty()) continue;
+            const double off = s.Pin % 2 ? 44 : -44;
             Pen(p, 1);
             p.drawLine(at + QPointF(0, off > 0 ? pinR + 8 : -pinR - 8), at + QPointF(0, off * 0.75));
             p.setFont(Font(12));
-            Label(p, pinText(pin), at + QPointF(0, off * 0.8), at, image.size());
+            Label(p, pinText(s.Pin), at + QPointF(0, off * 0.8), at, image.size());
         }
     } else {
-        const double outline = 76 * std::min(g.Scale, 1.08);
-        const double heavyR = pinR + 4;
-        const double pinCircle = outline - (g.HeavyEndPins ? heavyR : pinR) - 7;
+        const double outline = DiagramOutline(g);
+        const double pinCircle = outline - (g.HeavyEndPins ? pinR + 4 : pinR) - 7;
         Pen(p, 2);
         p.setBrush(Qt::white);
         p.drawEllipse(c, outline, outline);
         DrawKey(p, g, c, outline, std::min(pinCircle - pinR - 10, 30.0));
-        for (int pin = 1; pin <= g.Pins; ++pin) {
-            const double angle = PinAngle(g, pin);
-            NumberedPin(p, Polar(c, pinCircle, angle), Heavy(g, pin) ? heavyR : pinR, pin, !pinText(pin).isEmpty());
-            if (pinText(pin).isEmpty()) continue;
+        for (const TPinSpot& s : spots) {
+            const double angle = PinAngle(g, s.Pin);
+            NumberedPin(p, QPointF(s.X, s.Y), s.Radius, s.Pin, !pinText(s.Pin).isEmpty());
+            if (pinText(s.Pin).isEmpty()) continue;
             // A short lead from the rim to the function text.
             Pen(p, 1);
             p.drawLine(Polar(c, outline + 2, angle), Polar(c, outline + 8, angle));
             p.setFont(Font(12));
-            Label(p, pinText(pin), Polar(c, outline + 10, angle), c, image.size());
+            Label(p, pinText(s.Pin), Polar(c, outline + 10, angle), c, image.size());
         }
     }
 
@@ -271,13 +320,20 @@ TMonoBitmap DrawBase(const std::string& base) {
         Pen(p, 1.5);
         DrawKey(p, g, c, outline, pinCircle - pinR - 7);
         p.setBrush(Qt::black);
-        for (int pin = 1; pin <= g.Pins; ++pin)
+        for (int pin = 1; pin <= g.Pins; ++pin) {
+            if (g.SparsePins && std::find(g.TypicalPins.begin(), g.TypicalPins.end(), pin) == g.TypicalPins.end())
+                continue;
             p.drawEllipse(Polar(c, pinCircle, PinAngle(g, pin)), Heavy(g, pin) ? pinR + 2 : pinR,
                           Heavy(g, pin) ? pinR + 2 : pinR);
+        }
     }
     Pen(p);
-    p.setFont(Font(12, true));
-    p.drawText(QRectF(0, H - 22, W, 18), Qt::AlignCenter, QString::fromStdString(base));
+    // The name in bold, smaller where a long one ("Super Jumbo 4-pin") would not fit.
+    const QString name = QString::fromStdString(base);
+    int size = 12;
+    while (size > 8 && QFontMetrics(Font(size, true)).horizontalAdvance(name) > W - 4) --size;
+    p.setFont(Font(size, true));
+    p.drawText(QRectF(0, H - 22, W, 18), Qt::AlignCenter, name);
     p.end();
     return Threshold(image);
 }

@@ -16,16 +16,32 @@ namespace diagrams {
 // Where the pins of a base stand: `Positions` equal steps round the pin circle, pin k at
 // `FirstAngle` + (k - 1) steps, angles in degrees clockwise from the bottom as seen from below.
 struct TBaseGeometry {
-    enum class EKey { None, Spigot, LoctalSpigot, Gap, RimPip, Bayonet };
-    enum class ELayout { Circle, InLine, Radial };
+    enum class EKey { None, Spigot, LoctalSpigot, Gap, RimPip, Bayonet, IndexLug };
+    enum class ELayout { Circle, InLine };
     int Positions = 8;
     int Pins = 8;
     double FirstAngle = 22.5;
     EKey Key = EKey::Spigot;
     ELayout Layout = ELayout::Circle;
-    bool HeavyEndPins = false; // the first and last pin are the thick heater pins (UX family)
-    double Scale = 1.0;        // pin circle relative to an octal one
+    bool HeavyEndPins = false;  // the first and last pin are the thick heater pins (UX family)
+    double Scale = 1.0;         // pin circle relative to an octal one
+    // A base on which a tube carries only the pins it needs (nuvistor: 5 or 7 of 12 places):
+    // a basing shows the pins it describes, the base picture `TypicalPins`.
+    bool SparsePins = false;
+    std::vector<int> TypicalPins;
 };
+
+// A pin as a diagram draws it: its number, centre and radius in the picture.
+struct TPinSpot {
+    int Pin = 0;
+    double X = 0, Y = 0, Radius = 0;
+};
+
+// The pins a basing diagram draws and where (the same for every basing on one base, except
+// on bases of `SparsePins` and of several sizes).
+std::vector<TPinSpot> BasingPinSpots(const packtool::TBasingRec& basing);
+// Centre of the base in a basing diagram.
+constexpr double DiagramCentreX = 150, DiagramCentreY = 146;
 
 // Geometry of a base by name; `pinsUsed` is the highest pin number a basing describes, which
 // sets the pin count of bases that come in several sizes (subminiature, acorn, unknown ones).

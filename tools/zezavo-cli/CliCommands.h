@@ -84,20 +84,21 @@ public:
 
 // Every command, in the order of the help text.
 const std::vector<std::unique_ptr<TCommand>>& Commands();
+// The commands, one file each.
+std::unique_ptr<TCommand> MakeShowCommand();
+std::unique_ptr<TCommand> MakeFilterCommand();
+std::unique_ptr<TCommand> MakeFindCommand();
+std::unique_ptr<TCommand> MakeInfoCommand();
+std::unique_ptr<TCommand> MakeOpenCommand();
+
+// The largest pack file read: a pack's offsets are 32 bits wide.
+constexpr uint64_t MaxPackBytes = 0xFFFFFFFFu;
+// The messages for running out of memory and for an error of no known kind.
+inline constexpr const char* OutOfMemoryText = "not enough memory to carry out the command";
+inline constexpr const char* UnexpectedErrorText = "an unexpected error stopped the command";
 
 // Parses the command line (without the program name), loads the pack and runs the command.
+// Nothing is thrown: every failure is reported on `err` with its exit code.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const TEnvironment& env);
-
-// The creation stamp (days since 30 December 1899, the fraction being the time of day to
-// the millisecond) as the information dialog shows it with English names: "Saturday 1 January
-// 2000 18:00:00". Empty outside the years 1 to 9999.
-std::string FormatCreated(double days);
-// The same stamp as "2000-01-01T18:00:00" for scripts; empty outside the years 1 to 9999.
-std::string IsoCreated(double days);
-
-// The browser's warning when no browser could be started.
-extern const char* const BrowserWarning;
-// The Find dialog's message for an empty text.
-extern const char* const EmptyFindText;
 
 } // namespace zezavocli

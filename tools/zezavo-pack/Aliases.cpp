@@ -41,7 +41,8 @@ TAliasTable ResolveAliases(const TSources& src, TDiagnostics& errors) {
         }
         if (const auto other = lines.find(a.SameAs); other != lines.end()) {
             error(a.At, "same_as",
-                  "\"" + a.SameAs + "\" is itself an alias (at " + place(other->second->At) + "); name the tube it stands for" +
+                  "\"" + a.SameAs + "\" is itself an alias (at " + place(other->second->At) +
+                      "); name the tube it stands for" +
                       (tubes.count(other->second->SameAs) ? ", \"" + other->second->SameAs + "\"" : std::string()));
             continue;
         }

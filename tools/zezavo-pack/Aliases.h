@@ -12,9 +12,9 @@
 namespace packtool {
 
 struct TAliasTable {
-    std::map<std::string, const TAliasRec*> AliasOf;            // alias -> its line, valid ones only
-    std::map<std::string, const TTubeRec*> TubeOf;              // alias -> the tube it stands for
-    std::map<std::string, std::vector<std::string>> AliasesOf;  // tube -> its aliases, in name order
+    std::map<std::string, const TAliasRec*> AliasOf;           // alias -> its line, valid ones only
+    std::map<std::string, const TTubeRec*> TubeOf;             // alias -> the tube it stands for
+    std::map<std::string, std::vector<std::string>> AliasesOf; // tube -> its aliases, in name order
 
     // The tube a designator stands for: itself unless it is an alias.
     const std::string& Target(const std::string& designator) const;

@@ -21,7 +21,7 @@ constexpr int TargetBases = 14, TargetBasings = 150, TargetShortData = 900, Targ
 // Bases the database must cover besides the first six; either of two alternatives will do.
 const std::vector<std::vector<std::string>>& RequiredBases() {
     static const std::vector<std::vector<std::string>> bases = {
-        {"Loctal"}, {"Rimlock"}, {"Magnoval"}, {"Compactron"}, {"Jumbo 4-pin"}, {"Septar", "Giant 5-pin"},
+        {"Loctal"}, {"Rimlock"},  {"Magnoval"}, {"Compactron"}, {"Jumbo 4-pin"}, {"Septar", "Giant 5-pin"},
         {"UX7"},    {"Nuvistor"},
     };
     return bases;
@@ -68,7 +68,8 @@ TCoverage MeasureCoverage(const TResolved& resolved) {
                       ratingNotes = Column(c.RatingColumns, "Notes"), shortNotes = Column(c.ShortColumns, "Notes");
     std::set<std::string> heater, va, pa, shortData;
     for (const auto& r : c.Ratings) {
-        if ((Number(r.Cells, vh) && Number(r.Cells, ih)) || (ratingNotes < r.Cells.size() && SaysNoHeater(r.Cells[ratingNotes])))
+        if ((Number(r.Cells, vh) && Number(r.Cells, ih)) ||
+            (ratingNotes < r.Cells.size() && SaysNoHeater(r.Cells[ratingNotes])))
             heater.insert(r.Designator);
         if (Number(r.Cells, vaMax)) va.insert(r.Designator);
         if (Number(r.Cells, paMax)) pa.insert(r.Designator);
@@ -84,7 +85,8 @@ TCoverage MeasureCoverage(const TResolved& resolved) {
 
     const std::set<std::string> bases(resolved.BaseNames.begin(), resolved.BaseNames.end());
     for (const auto& alternatives : RequiredBases())
-        if (std::none_of(alternatives.begin(), alternatives.end(), [&](const std::string& b) { return bases.count(b) > 0; })) {
+        if (std::none_of(alternatives.begin(), alternatives.end(),
+                         [&](const std::string& b) { return bases.count(b) > 0; })) {
             std::string name;
             for (const std::string& b : alternatives)
                 name += (name.empty() ? "" : " or ") + b;
@@ -111,7 +113,8 @@ void PrintCoverage(const TCoverage& c, std::ostream& out) {
         std::snprintf(t, sizeof t, "%g %%", target);
         line(what, figure, t, c.Designators > 0 && p >= target);
     };
-    line("designators", std::to_string(c.Designators), std::to_string(TargetDesignators), c.Designators >= TargetDesignators);
+    line("designators", std::to_string(c.Designators), std::to_string(TargetDesignators),
+         c.Designators >= TargetDesignators);
     share("with heater voltage and current (or none)", c.WithHeater, TargetHeaterPercent);
     share("with a basing", c.WithBasing, TargetBasingPercent);
     line("bases", std::to_string(c.Bases), std::to_string(TargetBases), c.Bases >= TargetBases);

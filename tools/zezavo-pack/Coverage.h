@@ -14,7 +14,7 @@ namespace packtool {
 
 struct TCoverage {
     int Designators = 0;
-    int WithHeater = 0;    // Vh and Ih in one ratings row, or Notes saying the tube has no heater
+    int WithHeater = 0; // Vh and Ih in one ratings row, or Notes saying the tube has no heater
     int WithBasing = 0;
     int WithLimits = 0;    // VaMax and PaMax, each in some ratings row
     int WithShortData = 0; // at least one short data row

@@ -4,6 +4,7 @@
 #include "Coverage.h"
 #include "JsonWriter.h"
 #include "Lint.h"
+#include "Models.h"
 #include "TextFuncs.h"
 
 #include <cstdio>
@@ -269,6 +270,7 @@ const char* const Usage =
     "       zezavo-pack dump PACK [--bitmaps DIR]\n"
     "       zezavo-pack build DATA_DIR -o PACK [--pictures DIR]\n"
     "       zezavo-pack lint DATA_DIR\n"
+    "       zezavo-pack models DATA_DIR -o FILE\n"
     "       zezavo-pack coverage DATA_DIR\n";
 
 // `build`: every problem of the sources on `err`, the pack written only when there is none.
@@ -322,6 +324,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         }
         if (command == "build") return Build(args, out, err);
         if (command == "lint" && args.size() == 2) return Lint(args[1], out);
+        if (command == "models") return BuildModels(args, out, err);
         if (command == "coverage" && args.size() == 2) return Coverage(args[1], out, err);
         err << Usage;
         return 2;

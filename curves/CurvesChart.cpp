@@ -1,0 +1,136 @@
+#include "CurvesChart.h"
+
+#include <QChart>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPen>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QList<QPointF> Points(const std::vector<tubemodel::TPoint>& points) {
+    QList<QPointF> out;
+    out.reserve(static_cast<qsizetype>(points.size()));
+    for (const auto& p : points)
+        out.append(QPointF(p.Va, p.IaMilliamps));
+    return out;
+}
+
+QString Volts(double v) { return QString::number(v, 'g', 4) + " V"; }
+
+// Ticks at 1, 2 or 5 times a power of ten, about `ticks` of them up to `top`.
+double TickStep(double top, int ticks) {
+    const double raw = top / ticks;
+    const double decade = std::pow(10, std::floor(std::log10(raw)));
+    for (double f : {1.0, 2.0, 5.0})
+        if (f * decade >= raw) return f * decade;
+    return 10 * decade;
+}
+
+// The axis from 0 to `top`, rounded up to a whole tick when `roundUp`, with ticks from 0.
+void SetAxis(QValueAxis* axis, double top, bool roundUp) {
+    const double step = TickStep(top, 8);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setRange(0, roundUp ? std::ceil(top / step) * step : top);
+}
+
+} // namespace
+
+TCurvesChart::TCurvesChart(QWidget* parent) : QChartView(parent) {
+    setObjectName("chartCurves");
+    setRenderHint(QPainter::Antialiasing);
+    auto* chart = new QChart();
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    setChart(chart);
+
+    AxisX = new QValueAxis(chart);
+    AxisX->setTitleText("Va (V)");
+    AxisX->setLabelFormat("%g");
+    AxisY = new QValueAxis(chart);
+    AxisY->setTitleText("Ia (mA)");
+    AxisY->setLabelFormat("%g");
+    chart->addAxis(AxisX, Qt::AlignBottom);
+    chart->addAxis(AxisY, Qt::AlignLeft);
+
+    PaMax = new QLineSeries(chart);
+    PaMax->setPen(QPen(QColor(200, 0, 0), 1.5, Qt::DashLine));
+    LoadLine = new QLineSeries(chart);
+    LoadLine->setName("Load line");
+    LoadLine->setPen(QPen(QColor(0, 110, 0), 1.5));
+    Point = new QScatterSeries(chart);
+    Point->setName("Operating point");
+    Point->setMarkerSize(9);
+    Point->setColor(QColor(0, 110, 0));
+    Attach(PaMax);
+    Attach(LoadLine);
+    Attach(Point);
+}
+
+void TCurvesChart::Attach(QAbstractSeries* series) {
+    chart()->addSeries(series);
+    series->attachAxis(AxisX);
+    series->attachAxis(AxisY);
+}
+
+void TCurvesChart::SetFamily(const std::vector<tubemodel::TCurve>& curves, const std::vector<tubemodel::TPoint>& paMax,
+                             double paMaxWatts, double vaMax) {
+    // Series are kept and refilled: a keystroke changes numbers, rarely the number of curves.
+    while (Curves.size() > curves.size()) {
+        chart()->removeSeries(Curves.back());
+        delete Curves.back();
+        Curves.pop_back();
+    }
+    while (Curves.size() < curves.size()) {
+        auto* s = new QLineSeries(chart());
+        s->setPen(QPen(QColor(0, 60, 160), 1.2));
+        Curves.push_back(s);
+        Attach(s);
+    }
+    double top = 0;
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+        Curves[k]->replace(Points(curves[k].Points));
+        for (const auto& p : curves[k].Points)
+            top = std::max(top, p.IaMilliamps);
+    }
+    // One legend entry speaks for the whole family.
+    for (std::size_t k = 0; k < Curves.size(); ++k) {
+        const auto markers = chart()->legend()->markers(Curves[k]);
+        for (QLegendMarker* m : markers)
+            m->setVisible(k == 0);
+    }
+    if (!curves.empty()) {
+        const double step = curves.size() > 1 ? curves[0].Vg - curves[1].Vg : 0;
+        Curves[0]->setName(curves.size() > 1 ? "Vg = " + Volts(curves.front().Vg) + " to " + Volts(curves.back().Vg) +
+                                                   " in steps of " + Volts(step)
+                                             : "Vg = " + Volts(curves.front().Vg));
+    }
+    PaMax->replace(Points(paMax));
+    PaMax->setName("PaMax " + QString::number(paMaxWatts, 'g', 4) + " W");
+    for (QLegendMarker* m : chart()->legend()->markers(PaMax))
+        m->setVisible(!paMax.empty());
+
+    // Va ends where the curves end; Ia leaves a little room above the top curve.
+    SetAxis(AxisX, vaMax > 0 ? vaMax : 1, false);
+    SetAxis(AxisY, top > 0 ? top * 1.05 : 1, true);
+}
+
+void TCurvesChart::SetLoadLine(std::optional<tubemodel::TPoint> top, double supply) {
+    if (top)
+        LoadLine->replace({QPointF(supply, 0), QPointF(0, top->IaMilliamps)});
+    else
+        LoadLine->clear();
+}
+
+void TCurvesChart::SetOperatingPoint(std::optional<tubemodel::TPoint> point) {
+    if (point)
+        Point->replace({QPointF(point->Va, point->IaMilliamps)});
+    else
+        Point->clear();
+}

@@ -227,7 +227,11 @@ void TframeTubedata::FillList(const std::function<std::vector<std::string>()>& n
     struct TDone {
         TframeTubedata* Frame;
         const int& Count;
-        ~TDone() { Frame->ShowStatus(QString("Done: found %1 tubes").arg(Count)); }
+        bool Listed = false;
+        ~TDone() {
+            Frame->ShowStatus(QString("Done: found %1 tubes").arg(Count));
+            if (Listed) emit Frame->filled(Count);
+        }
     } done{this, count};
     const auto found = names();
     QStringList items;
@@ -237,6 +241,7 @@ void TframeTubedata::FillList(const std::function<std::vector<std::string>()>& n
     ReportFill(static_cast<int>(items.size()));
     SetFilterItems(items);
     count = static_cast<int>(items.size());
+    done.Listed = true;
 }
 
 void TframeTubedata::FillFilter(const QString& key) {

@@ -76,6 +76,8 @@ public:
 
 signals:
     void statusMessage(const QString& text);
+    // A fill of the filter list (Find, the basing link) has listed `count` tubes; after its last status text.
+    void filled(int count);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -3,6 +3,7 @@
 #include "EmbeddedModels.h"
 #include "HelpFiles.h"
 #include "Pictures.h"
+#include "Texts.h"
 #include "UiSeam.h"
 #include "fCurves.h"
 #include "fCompare.h"
@@ -59,12 +60,9 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     StatusBar1->addPermanentWidget(labStatus);
     connect(TubeFrame, &TframeTubedata::statusMessage, StatusBar1, [this](const QString& text) {
         StatusBar1->showMessage(text);
-        // The frame's last text of a fill is its count; the list then holds what it found.
-        if (text == FillText.arg(TubeFrame->lbFilter->count()))
-            ReportFill(TubeFrame->lbFilter->count());
-        else
-            labStatus->setText(text);
+        labStatus->setText(text);
     });
+    connect(TubeFrame, &TframeTubedata::filled, this, &TfrmZezaVo::ReportFill);
 
     actFileInfo = MakeAction("actFileInfo", "&Info", "File", QKeySequence(Qt::CTRL | Qt::Key_I),
                              "Display the database information summary");
@@ -253,8 +251,7 @@ void TfrmZezaVo::OpenHelp(const QString& keyword) {
     }
     // Without a browser the user is told, as the data sheet links tell it.
     if (!started)
-        ui::ShowWarning(this, "VEMO Zerivavi Rozezor was not able to start up your web browser.  Please ensure "
-                              "the web browser is installed correctly.");
+        ui::ShowWarning(this, query::BrowserWarning);
 }
 
 void TfrmZezaVo::actSearchCompareExecute() {

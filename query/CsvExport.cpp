@@ -47,4 +47,17 @@ std::string CsvText(const std::vector<std::string>& header, const std::vector<st
     return out;
 }
 
+std::string TabText(const std::vector<std::vector<std::string>>& rows) {
+    std::string out;
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0) out += '\t';
+            for (const char c : row[i])
+                out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
 } // namespace query

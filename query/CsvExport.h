@@ -12,4 +12,8 @@ namespace query {
 // data pack's 8-bit (Latin-1) encoding and go out as UTF-8.
 std::string CsvText(const std::vector<std::string>& header, const std::vector<std::vector<std::string>>& rows);
 
+// Rows as tab-separated lines for the clipboard, each line ended by LF; a tab or line break
+// inside a cell becomes a blank, so that every row stays one line. Texts pass unchanged.
+std::string TabText(const std::vector<std::vector<std::string>>& rows);
+
 } // namespace query

@@ -1,6 +1,7 @@
 // The notes beside the search form's value boxes, and the CSV text of exported rows.
 
 #include "CsvExport.h"
+#include "ShowHistory.h"
 #include "ValueReading.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,52 @@ TEST(CsvText, WritesThePacksLatin1TextsAsUtf8) {
 
 TEST(CsvText, HeaderOnlyWhenNothingWasFound) {
     EXPECT_EQ(query::CsvText({"Match", "Designator"}, {}), "Match,Designator\r\n");
+}
+
+TEST(TabText, OneLinePerRowCellsByTabs) {
+    EXPECT_EQ(query::TabText({{"12AX7", "Noval", "6.3"}, {"two\tparts", "line\nbreak", ""}}),
+              "12AX7\tNoval\t6.3\ntwo parts\tline break\t\n");
+    EXPECT_EQ(query::TabText({}), "");
+}
+
+TEST(ShowHistory, BackAndForwardThroughWhatWasShown) {
+    query::TShowHistory h;
+    EXPECT_FALSE(h.CanGoBack());
+    EXPECT_FALSE(h.Back());
+    EXPECT_FALSE(h.Current());
+    for (const char* d : {"0A2", "12AX7", "12AX7", "ECC83"}) // the same tube twice is one entry
+        h.Shown(d);
+    EXPECT_EQ(h.Back(), "12AX7");
+    h.Shown("12AX7"); // the window shows what Back chose: the way forward stays
+    EXPECT_TRUE(h.CanGoForward());
+    EXPECT_EQ(h.Back(), "0A2");
+    EXPECT_FALSE(h.CanGoBack());
+    EXPECT_FALSE(h.Back());
+    EXPECT_EQ(h.Forward(), "12AX7");
+    EXPECT_EQ(h.Forward(), "ECC83");
+    EXPECT_FALSE(h.Forward());
+
+    // Showing another tube after going back drops the old way forward.
+    EXPECT_EQ(h.Back(), "12AX7");
+    h.Shown("6SN7-GT");
+    EXPECT_FALSE(h.CanGoForward());
+    EXPECT_EQ(h.Current(), "6SN7-GT");
+    EXPECT_EQ(h.Back(), "12AX7");
+    EXPECT_EQ(h.Back(), "0A2");
+}
+
+TEST(ShowHistory, KeepsTheNewestEntries) {
+    query::TShowHistory h;
+    for (std::size_t i = 0; i < query::TShowHistory::MaxEntries + 10; ++i)
+        h.Shown("T" + std::to_string(i));
+    std::size_t steps = 0;
+    std::optional<std::string> last;
+    while (auto d = h.Back()) {
+        last = d;
+        ++steps;
+    }
+    EXPECT_EQ(steps, query::TShowHistory::MaxEntries - 1);
+    EXPECT_EQ(last, "T10");
 }
 
 } // namespace

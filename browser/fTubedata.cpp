@@ -109,6 +109,8 @@ void TframeTubedata::BuildLeft(QSplitter* splitter) {
         if (row >= 0 && lbFilter->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
             ui::RunHandler(this, [this] { lbFilterClick(); });
     });
+    browser::EnableRowCopy(lbFilter);
+    browser::OnEnter(lbFilter, [this] { ui::RunHandler(this, [this] { lbFilterClick(); }); });
 }
 
 void TframeTubedata::BuildRight(QSplitter* splitter) {
@@ -204,6 +206,8 @@ void TframeTubedata::SetupColumns() {
     shortData << query::MuCaption;
     setup(lvwRatings, ratings);
     setup(lvwShort, shortData);
+    browser::SetColumnTips(lvwRatings);
+    browser::SetColumnTips(lvwShort);
 }
 
 TfrmZezaVoFind* TframeTubedata::Find() {

@@ -1,5 +1,6 @@
 #include "fParam.h"
 
+#include "ListViews.h"
 #include "Loader.h"
 #include "ParamLayout.h"
 #include "UiSeam.h"
@@ -158,6 +159,9 @@ TfrmVemoParam::TfrmVemoParam(const datapack::TDataPack& pack, QWidget* parent) :
     for (QWidget* w :
          {static_cast<QWidget*>(lvwResults), lvwResults->viewport(), static_cast<QWidget*>(lvwResults->header())})
         w->setToolTip("Click on column headings to sort");
+    browser::EnableRowCopy(lvwResults);
+    // Enter shows the current row's tube, as selecting it does.
+    browser::OnEnter(lvwResults, [this] { lvwResultsSelectItem(lvwResults->currentItem(), true); });
 
     // The help context numbers of the design (Stop and Close share one). F1 itself goes by the
     // form's help keyword, which every control inherits.
@@ -267,6 +271,7 @@ void TfrmVemoParam::FormCreate() {
         headers << Q(c);
     lvwResults->setColumnCount(static_cast<int>(headers.size()));
     lvwResults->setHeaderLabels(headers);
+    browser::SetColumnTips(lvwResults);
     InitColumnWidths();
 }
 

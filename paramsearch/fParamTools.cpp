@@ -3,6 +3,7 @@
 
 #include "CsvExport.h"
 #include "UiSeam.h"
+#include "Units.h"
 #include "ValueReading.h"
 #include "fParam.h"
 
@@ -43,10 +44,12 @@ protected:
 };
 
 QString CriterionHint(const TCriterionDef& def) {
-    return QString("%1: tested against the %2 column of each tube's %3.\n"
+    const std::string unit = query::ColumnTip(def.Heading);
+    return QString("%1: tested against the %2 column of each tube's %3%4.\n"
                    "Match: \"=\" equal, \"~\" within the tolerance, \"<\" below, \">\" above; "
                    "blank: not tested.")
-        .arg(def.Label, def.Heading, def.IsDynamic ? "short data" : "ratings");
+        .arg(def.Label, def.Heading, def.IsDynamic ? "short data" : "ratings",
+             unit.empty() ? QString() : " (" + Q(unit) + ")");
 }
 
 } // namespace

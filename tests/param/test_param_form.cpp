@@ -524,6 +524,7 @@ private slots:
 
         // Cancelled save dialog: nothing happens.
         Seam.Clear();
+        Seam.SaveAnswer.clear();
         QTest::mouseClick(exportButton, Qt::LeftButton);
         QCOMPARE(Seam.SaveDialogs.size(), 1);
         QVERIFY(Seam.Messages.isEmpty());

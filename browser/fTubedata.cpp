@@ -336,6 +336,22 @@ void TframeTubedata::ShowTube(const QString& designator) {
     SetLamp(imgLedSheets, HasSheets);
     for (QLabel* lamp : {imgLedPinout, imgLedSubs, imgLedRatings, imgLedShort, imgLedSheets})
         lamp->repaint();
+    History.Shown(S(designator));
+    emit historyChanged();
+}
+
+bool TframeTubedata::GoBack() {
+    const auto designator = History.Back();
+    if (designator) ShowTube(Q(*designator));
+    emit historyChanged();
+    return designator.has_value();
+}
+
+bool TframeTubedata::GoForward() {
+    const auto designator = History.Forward();
+    if (designator) ShowTube(Q(*designator));
+    emit historyChanged();
+    return designator.has_value();
 }
 
 void TframeTubedata::FillRatings(const query::TTable& ratings) {

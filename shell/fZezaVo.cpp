@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QScreen>
@@ -76,6 +77,19 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
                    "Anode characteristics, load line and operating point of the shown tube");
     actSearchCompare = MakeAction("actSearchCompare", "Compare tubes...", "Search", QKeySequence(Qt::CTRL | Qt::Key_K),
                                   "Compare two to four tubes side by side");
+    actSearchBack = MakeAction("actSearchBack", "&Back", "Search", QKeySequence(Qt::ALT | Qt::Key_Left),
+                               "Show the tube shown before this one");
+    actSearchForward = MakeAction("actSearchForward", "F&orward", "Search", QKeySequence(Qt::ALT | Qt::Key_Right),
+                                  "Show the tube shown after this one");
+    actSearchBack->setEnabled(false);
+    actSearchForward->setEnabled(false);
+    connect(actSearchBack, &QAction::triggered, this, [this] { ui::RunHandler(this, [this] { TubeFrame->GoBack(); }); });
+    connect(actSearchForward, &QAction::triggered, this,
+            [this] { ui::RunHandler(this, [this] { TubeFrame->GoForward(); }); });
+    connect(TubeFrame, &TframeTubedata::historyChanged, this, [this] {
+        actSearchBack->setEnabled(TubeFrame->CanGoBack());
+        actSearchForward->setEnabled(TubeFrame->CanGoForward());
+    });
     actHelpContents = MakeAction("actHelpContents", "&Contents", "Help", QKeySequence(Qt::SHIFT | Qt::Key_F1), {});
     actHelpDonate = MakeAction("actHelpDonate", "&Donate", "Help", {}, {});
     actHelpAbout = MakeAction("actHelpAbout", "&About...", "Help", {}, "About this application");
@@ -91,6 +105,9 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     miSearch->addAction(actSearchParametric);
     miSearch->addAction(actSearchCurves);
     miSearch->addAction(actSearchCompare);
+    miSearch->addSeparator();
+    miSearch->addAction(actSearchBack);
+    miSearch->addAction(actSearchForward);
     QMenu* miHelp = menuBar()->addMenu("&Help");
     miHelp->setObjectName("miHelp");
     miHelp->addAction(actHelpContents);
@@ -221,6 +238,17 @@ void TfrmZezaVo::FormActivate() {
 }
 
 bool TfrmZezaVo::eventFilter(QObject* watched, QEvent* event) {
+    // The mouse's back and forward buttons anywhere over the main window step the history.
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget && widget->window() == this &&
+            (mouse->button() == Qt::BackButton || mouse->button() == Qt::ForwardButton)) {
+            QAction* step = mouse->button() == Qt::BackButton ? actSearchBack : actSearchForward;
+            if (step->isEnabled()) step->trigger();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {

@@ -60,6 +60,7 @@ private:
     QStatusBar* StatusBar1;
     // Progress and the last fill's count; menu hints, which use the bar's message, leave it alone.
     QLabel* labStatus;
-    QAction *actFileInfo, *actFileExit, *actSearchDesignator, *actSearchParametric, *actSearchCompare, *actHelpContents,
+    QAction *actFileInfo, *actFileExit, *actSearchDesignator, *actSearchParametric, *actSearchCompare, *actSearchBack, *actSearchForward,
+        *actHelpContents,
         *actHelpDonate, *actHelpAbout;
 };

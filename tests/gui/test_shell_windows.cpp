@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -173,7 +174,9 @@ private slots:
                                     "  Parametric &search [Ctrl+S] Parametric search",
                                     "  &Anode characteristics [Ctrl+G] Anode characteristics, load line and operating "
                                     "point of the shown tube",
-                                    "  Compare tubes... [Ctrl+K] Compare two to four tubes side by side", "&Help",
+                                    "  Compare tubes... [Ctrl+K] Compare two to four tubes side by side", "-",
+                                    "  &Back [Alt+Left] Show the tube shown before this one",
+                                    "  F&orward [Alt+Right] Show the tube shown after this one", "&Help",
                                     "  &Contents [Shift+F1] ", "  &Donate [] ", "  &About... [] About this application"}));
         // The client area under the menu.
         main.show();
@@ -373,6 +376,45 @@ private slots:
                                      "the web browser is installed correctly."));
         }
         QCOMPARE(Seam.CursorPushes, 2);
+    }
+
+    // Back and Forward through what was shown, whatever showed it: keys, mouse buttons, menu.
+    void backAndForwardThroughTheTubesShown() {
+        auto s = Start(BrowserPackBytes());
+        TfrmZezaVo main(*s->Pack, s->Startup.get());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        TframeTubedata* frame = main.TubeFrame;
+        auto* type = frame->findChild<QLabel*>("labType");
+        QTRY_COMPARE(type->text(), QString("0A2"));
+        auto* back = main.findChild<QAction*>("actSearchBack");
+        auto* forward = main.findChild<QAction*>("actSearchForward");
+        QVERIFY(!back->isEnabled() && !forward->isEnabled());
+
+        // A list click, then a substitute click.
+        frame->SetFilterItems({"12AX7", "ECC83"});
+        auto* list = frame->lbFilter;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(type->text(), QString("12AX7"));
+        frame->findChild<QTabWidget*>("pgeData")->setCurrentIndex(1);
+        auto* subs = frame->findChild<QTreeWidget*>("lvwSubs");
+        QTest::mouseClick(subs->viewport(), Qt::LeftButton, {}, subs->visualItemRect(subs->topLevelItem(0)).center());
+        QTRY_COMPARE(type->text(), QString("12AT7"));
+
+        QVERIFY(back->isEnabled());
+        QTest::keyClick(&main, Qt::Key_Left, Qt::AltModifier);
+        QTRY_COMPARE(type->text(), QString("12AX7"));
+        QVERIFY(forward->isEnabled());
+        QTest::mouseClick(frame->findChild<QWidget*>("pnlRight"), Qt::BackButton);
+        QTRY_COMPARE(type->text(), QString("0A2"));
+        QVERIFY(!back->isEnabled());
+        QTest::mouseClick(frame->findChild<QWidget*>("pnlRight"), Qt::ForwardButton);
+        QTRY_COMPARE(type->text(), QString("12AX7"));
+        QVERIFY(forward->isEnabled());
+        forward->trigger();
+        QCOMPARE(type->text(), QString("12AT7"));
+        QVERIFY(!forward->isEnabled());
+        QVERIFY(Seam.Messages.isEmpty());
     }
 };
 

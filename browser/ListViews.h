@@ -4,9 +4,12 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
+class QAbstractItemView;
 class QTreeWidget;
 class QWidget;
 
@@ -24,5 +27,15 @@ QTreeWidget* MakeListView(const char* name, QWidget* page);
 // With `cellTips`, every non-empty cell shows its whole text on hover.
 void FillListView(QTreeWidget* view, const std::vector<std::vector<std::string>>& rows, bool hideEmpty,
                   int minimum = 0, bool cellTips = true);
+
+// Each column caption that the units table knows gets its meaning and unit as a tooltip.
+void SetColumnTips(QTreeWidget* view);
+
+// Ctrl+C (the desktop's copy key) on `view` puts its selected rows on the clipboard as
+// tab-separated text, the shown columns in order.
+void EnableRowCopy(QAbstractItemView* view);
+
+// Enter or Return on `view` with a current row runs `activate`, as a click or double-click does there.
+void OnEnter(QAbstractItemView* view, const std::function<void()>& activate);
 
 } // namespace browser

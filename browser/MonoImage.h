@@ -7,7 +7,9 @@
 
 namespace browser {
 
-// A black-and-white image of `bitmap` (set bits black); a null image for an empty bitmap.
-QImage MonoToImage(const datapack::TMonoBitmap& bitmap);
+// A two-colour image of `bitmap`: set bits in `ink`, the rest in `paper` (black on white unless
+// told otherwise; the windows pass their palette's text and base colours, so that a dark theme
+// shows light lines on a dark ground). A null image for an empty bitmap.
+QImage MonoToImage(const datapack::TMonoBitmap& bitmap, QRgb ink = qRgb(0, 0, 0), QRgb paper = qRgb(255, 255, 255));
 
 } // namespace browser

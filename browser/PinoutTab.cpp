@@ -13,6 +13,10 @@
 
 using browser::Q;
 
+QImage TPinoutTab::Picture(const datapack::TMonoBitmap& bitmap) const {
+    return browser::MonoToImage(bitmap, palette().color(QPalette::Text).rgb(), palette().color(QPalette::Base).rgb());
+}
+
 TPinoutTab::TPinoutTab(const datapack::TDataPack& pack, QWidget* parent) : QWidget(parent), Pack(pack) {
     setObjectName("tabPinout");
     auto* h = new QHBoxLayout(this);
@@ -46,6 +50,7 @@ TPinoutTab::TPinoutTab(const datapack::TDataPack& pack, QWidget* parent) : QWidg
     labMoreBasing->setGeometry(0, 160, 125, 33);
     labMoreBasing->setWordWrap(true);
     labMoreBasing->setCursor(Qt::PointingHandCursor);
+    labMoreBasing->setFocusPolicy(Qt::StrongFocus); // reached with Tab, opened with Enter or Space
     QFont linkFont = labMoreBasing->font();
     linkFont.setUnderline(true);
     linkFont.setPixelSize(11);
@@ -99,9 +104,9 @@ bool TPinoutTab::Show(const query::TPinoutPart& pinout) {
     // The base picture is drawn over the previous one: a base the store lacks leaves it standing.
     Pack.DecodeBitmap(pinout.BaseName, PinoutPicture);
     Pack.DecodeBitmap(pinout.BasingName, SchematicPicture);
-    imgPinout->setPixmap(QPixmap::fromImage(browser::MonoToImage(PinoutPicture)));
+    imgPinout->setPixmap(QPixmap::fromImage(Picture(PinoutPicture)));
     if (SchematicPicture.Width > 0)
-        imgSchematic->setPixmap(QPixmap::fromImage(browser::MonoToImage(SchematicPicture)));
+        imgSchematic->setPixmap(QPixmap::fromImage(Picture(SchematicPicture)));
     else
         imgSchematic->clear();
     const int left = browser::CentredOffset(pnlPinoutRight->width(), SchematicPicture.Width);

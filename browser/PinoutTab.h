@@ -5,6 +5,7 @@
 #include "Bitmaps.h"
 
 #include <QString>
+#include <QImage>
 #include <QWidget>
 
 class QFrame;
@@ -36,6 +37,9 @@ signals:
     void moreBasingClicked();
 
 private:
+    // A 1-bit picture in this tab's text colour on its base colour.
+    QImage Picture(const datapack::TMonoBitmap& bitmap) const;
+
     const datapack::TDataPack& Pack;
     datapack::TMonoBitmap PinoutPicture, SchematicPicture;
     QLabel* imgPinout = nullptr;

@@ -9,6 +9,8 @@
 #include "fTubedata.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -30,11 +32,18 @@ TSheetsTab::TSheetsTab(const datapack::TDataPack& pack, QWidget* parent) : QWidg
     Opendatasheet1->setObjectName("Opendatasheet1");
     Visitwebsite1 = popSheets->addAction("Visit &web site");
     Visitwebsite1->setObjectName("Visitwebsite1");
+    Copyaddress1 = popSheets->addAction("&Copy address");
+    Copyaddress1->setObjectName("Copyaddress1");
 
     connect(lvwSheets, &QTreeWidget::itemDoubleClicked, this, [this] { lvwSheetsDblClick(); });
     connect(lvwSheets, &QWidget::customContextMenuRequested, this, &TSheetsTab::popSheetsPopup);
     connect(Opendatasheet1, &QAction::triggered, this, &TSheetsTab::lvwSheetsDblClick);
     connect(Visitwebsite1, &QAction::triggered, this, &TSheetsTab::VisitWebSite);
+    connect(Copyaddress1, &QAction::triggered, this, [this] {
+        const QList<QTreeWidgetItem*> selected = lvwSheets->selectedItems();
+        if (!selected.isEmpty()) QGuiApplication::clipboard()->setText(selected.first()->text(4));
+    });
+    browser::OnEnter(lvwSheets, [this] { lvwSheetsDblClick(); });
 }
 
 bool TSheetsTab::Show(const std::vector<datapack::TSheetRow>& sheets, int64_t leftOut) {
@@ -69,5 +78,6 @@ void TSheetsTab::popSheetsPopup(const QPoint& pos) {
     const bool any = !lvwSheets->selectedItems().isEmpty();
     Opendatasheet1->setEnabled(any);
     Visitwebsite1->setEnabled(any);
+    Copyaddress1->setEnabled(any);
     popSheets->popup(lvwSheets->viewport()->mapToGlobal(pos));
 }

@@ -39,5 +39,5 @@ private:
     const datapack::TDataPack& Pack;
     QTreeWidget* lvwSheets = nullptr;
     QMenu* popSheets = nullptr;
-    QAction *Opendatasheet1 = nullptr, *Visitwebsite1 = nullptr;
+    QAction *Opendatasheet1 = nullptr, *Visitwebsite1 = nullptr, *Copyaddress1 = nullptr;
 };

@@ -16,6 +16,10 @@ TSubstitutesTab::TSubstitutesTab(QWidget* parent) : QWidget(parent) {
         const QList<QTreeWidgetItem*> selected = lvwSubs->selectedItems();
         if (!selected.isEmpty()) emit substituteClicked(selected.first()->text(ColSubstitute));
     });
+    browser::OnEnter(lvwSubs, [this] {
+        if (const QTreeWidgetItem* current = lvwSubs->currentItem())
+            emit substituteClicked(current->text(ColSubstitute));
+    });
 }
 
 QStringList TSubstitutesTab::Captions() {

@@ -109,6 +109,8 @@ void TframeTubedata::BuildLeft(QSplitter* splitter) {
         if (row >= 0 && lbFilter->hasFocus() && QGuiApplication::mouseButtons() == Qt::NoButton)
             ui::RunHandler(this, [this] { lbFilterClick(); });
     });
+    browser::EnableRowCopy(lbFilter);
+    browser::OnEnter(lbFilter, [this] { ui::RunHandler(this, [this] { lbFilterClick(); }); });
 }
 
 void TframeTubedata::BuildRight(QSplitter* splitter) {
@@ -204,6 +206,8 @@ void TframeTubedata::SetupColumns() {
     shortData << query::MuCaption;
     setup(lvwRatings, ratings);
     setup(lvwShort, shortData);
+    browser::SetColumnTips(lvwRatings);
+    browser::SetColumnTips(lvwShort);
 }
 
 TfrmZezaVoFind* TframeTubedata::Find() {
@@ -227,7 +231,11 @@ void TframeTubedata::FillList(const std::function<std::vector<std::string>()>& n
     struct TDone {
         TframeTubedata* Frame;
         const int& Count;
-        ~TDone() { Frame->ShowStatus(QString("Done: found %1 tubes").arg(Count)); }
+        bool Listed = false;
+        ~TDone() {
+            Frame->ShowStatus(QString("Done: found %1 tubes").arg(Count));
+            if (Listed) emit Frame->filled(Count);
+        }
     } done{this, count};
     const auto found = names();
     QStringList items;
@@ -237,6 +245,7 @@ void TframeTubedata::FillList(const std::function<std::vector<std::string>()>& n
     ReportFill(static_cast<int>(items.size()));
     SetFilterItems(items);
     count = static_cast<int>(items.size());
+    done.Listed = true;
 }
 
 void TframeTubedata::FillFilter(const QString& key) {
@@ -327,6 +336,22 @@ void TframeTubedata::ShowTube(const QString& designator) {
     SetLamp(imgLedSheets, HasSheets);
     for (QLabel* lamp : {imgLedPinout, imgLedSubs, imgLedRatings, imgLedShort, imgLedSheets})
         lamp->repaint();
+    History.Shown(S(designator));
+    emit historyChanged();
+}
+
+bool TframeTubedata::GoBack() {
+    const auto designator = History.Back();
+    if (designator) ShowTube(Q(*designator));
+    emit historyChanged();
+    return designator.has_value();
+}
+
+bool TframeTubedata::GoForward() {
+    const auto designator = History.Forward();
+    if (designator) ShowTube(Q(*designator));
+    emit historyChanged();
+    return designator.has_value();
 }
 
 void TframeTubedata::FillRatings(const query::TTable& ratings) {

@@ -4,6 +4,7 @@
 // Pinout, Substitutes and Data sheet links tabs are widgets of their own.
 
 #include "ClickLabel.h"
+#include "ShowHistory.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -68,6 +69,13 @@ public:
     // Progress text of the fills; the main window shows it in its status bar.
     void ShowStatus(const QString& text);
 
+    // Back and Forward through the tubes shown this session, whatever showed them; false
+    // when there is nowhere to go.
+    bool GoBack();
+    bool GoForward();
+    bool CanGoBack() const { return History.CanGoBack(); }
+    bool CanGoForward() const { return History.CanGoForward(); }
+
     // The Find dialog to use; without one the frame makes its own on first use.
     void SetFindDialog(TfrmZezaVoFind* dialog) { FindDialog = dialog; }
     TfrmZezaVoFind* Find();
@@ -76,6 +84,10 @@ public:
 
 signals:
     void statusMessage(const QString& text);
+    // A fill of the filter list (Find, the basing link) has listed `count` tubes; after its last status text.
+    void filled(int count);
+    // A tube was shown or the history stepped: Back and Forward may have changed.
+    void historyChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -92,6 +104,7 @@ private:
     void FillList(const std::function<std::vector<std::string>()>& names);
 
     const datapack::TDataPack& Pack;
+    query::TShowHistory History;
     TfrmZezaVoFind* FindDialog = nullptr;
     std::array<QPixmap, 2> ilsLeds; // unlit, lit
     bool HasSubs = false, HasRatings = false, HasShort = false, HasSheets = false;

@@ -1,5 +1,6 @@
 #include "fParam.h"
 
+#include "ListViews.h"
 #include "Loader.h"
 #include "ParamLayout.h"
 #include "UiSeam.h"
@@ -128,6 +129,17 @@ TfrmVemoParam::TfrmVemoParam(const datapack::TDataPack& pack, QWidget* parent) :
     btnStop->raise();
     btnStop->hide();
     btnCancel = makeButton("btnCancel", "Close", 456);
+    // In the gap above the progress bar, under the Find button; usable once rows are listed.
+    btnExport = makeButton("btnExport", "Export...", 376);
+    btnExport->setGeometry(376, 228, ButtonWidth, 18);
+    btnExport->setEnabled(false);
+    btnExport->setToolTip("Save the listed tubes as a CSV file for a spreadsheet");
+    // The notes on value boxes, in the dynamic group's free space below its three rows.
+    labReadAs = new QLabel(gbDynamic);
+    labReadAs->setObjectName("labReadAs");
+    labReadAs->setGeometry(8, 112, 161, 168);
+    labReadAs->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    labReadAs->setWordWrap(true);
 
     gbResults = MakeGroup("gbResults", "Results", 8, ResultsTop, 545, 176);
     lvwResults = new QTreeWidget(gbResults);
@@ -147,6 +159,9 @@ TfrmVemoParam::TfrmVemoParam(const datapack::TDataPack& pack, QWidget* parent) :
     for (QWidget* w :
          {static_cast<QWidget*>(lvwResults), lvwResults->viewport(), static_cast<QWidget*>(lvwResults->header())})
         w->setToolTip("Click on column headings to sort");
+    browser::EnableRowCopy(lvwResults);
+    // Enter shows the current row's tube, as selecting it does.
+    browser::OnEnter(lvwResults, [this] { lvwResultsSelectItem(lvwResults->currentItem(), true); });
 
     // The help context numbers of the design (Stop and Close share one). F1 itself goes by the
     // form's help keyword, which every control inherits.
@@ -169,6 +184,10 @@ TfrmVemoParam::TfrmVemoParam(const datapack::TDataPack& pack, QWidget* parent) :
     connect(btnFind, &QPushButton::clicked, this, [this] { ui::RunHandler(this, [this] { btnFindClick(); }); });
     connect(btnStop, &QPushButton::clicked, this, [this] { btnStopClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnExport, &QPushButton::clicked, this, [this] { ui::RunHandler(this, [this] { btnExportClick(); }); });
+    for (int i = 0; i < paramsearch::QueryCount; ++i)
+        connect(QueryParms[static_cast<std::size_t>(i)].ValueBox, &QLineEdit::textChanged, this,
+                [this] { UpdateReadAsNotes(); });
     connect(lvwResults->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { ui::RunHandler(this, [&] { lvwResultsColumnClick(column); }); });
     connect(lvwResults->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -183,8 +202,11 @@ TfrmVemoParam::TfrmVemoParam(const datapack::TDataPack& pack, QWidget* parent) :
             });
 
     FormCreate();
+    AddHints();
     resize(ClientWidth, ClientHeight);
+    RestoreState();
     UpdateControls();
+    UpdateReadAsNotes();
 }
 
 QGroupBox* TfrmVemoParam::MakeGroup(const char* name, const QString& title, int x, int y, int w, int h) {
@@ -249,6 +271,7 @@ void TfrmVemoParam::FormCreate() {
         headers << Q(c);
     lvwResults->setColumnCount(static_cast<int>(headers.size()));
     lvwResults->setHeaderLabels(headers);
+    browser::SetColumnTips(lvwResults);
     InitColumnWidths();
 }
 
@@ -268,6 +291,7 @@ void TfrmVemoParam::UpdateControls() {
     }
     EnableBox(comBasing, rbPinoutBasing->isChecked());
     EnableBox(comPinout, rbPinoutPinout->isChecked());
+    UpdateReadAsNotes();
 }
 
 void TfrmVemoParam::comBasingClick() { rbPinoutBasing->setChecked(true); }
@@ -289,6 +313,8 @@ void TfrmVemoParam::FormResize() {
     btnStop->move(l.FindLeft, btnStop->y());
     btnFind->move(l.FindLeft, btnFind->y());
     btnCancel->move(l.CancelLeft, btnCancel->y());
+    btnExport->move(l.FindLeft, btnExport->y());
+    labReadAs->resize(l.GroupWidth - 16, labReadAs->height());
     gbResults->resize(gbResults->width(), l.ResultsHeight);
     lvwResults->resize(l.ListWidth, l.ListHeight);
 }
@@ -299,6 +325,7 @@ void TfrmVemoParam::resizeEvent(QResizeEvent* event) {
 }
 
 void TfrmVemoParam::showEvent(QShowEvent* event) {
+    // A place kept from an earlier run (RestoreState) counts as placed.
     if (!Placed) {
         Placed = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -315,6 +342,7 @@ void TfrmVemoParam::changeEvent(QEvent* event) {
 void TfrmVemoParam::hideEvent(QHideEvent* event) {
     // Closing the form while a search runs ends the search too; its rows so far stay listed.
     if (Running) StopRequested = true;
+    SaveState();
     QDialog::hideEvent(event);
 }
 
@@ -379,6 +407,7 @@ void TfrmVemoParam::btnFindClick() {
     Rearranging = true;
     lvwResults->clear();
     Rearranging = false;
+    btnExport->setEnabled(false);
     ProgressBar1->setMaximum(Pack.Designators.Count);
 
     const int columns = static_cast<int>(Captions.size());
@@ -412,6 +441,7 @@ void TfrmVemoParam::FitResultColumns() {
     for (int r = 0; r < rows; ++r)
         designators << lvwResults->topLevelItem(r)->text(1);
     emit filterItemsChanged(designators);
+    btnExport->setEnabled(rows > 0);
 
     // Many cells repeat (base names, heater voltages); measure each text once.
     const QFontMetrics fm(lvwResults->font());

@@ -62,6 +62,14 @@ public:
     // Sorts by the column, as text or by value; the same column again reverses the order.
     void lvwResultsColumnClick(int column);
 
+    // Writes the result rows as shown (visible columns, list order) to a CSV file the user
+    // picks; a failed write is reported and leaves an existing file as it was.
+    void btnExportClick();
+    // Criteria, tolerance, Blank OK and the form's place, kept between runs of the program.
+    // Anything unreadable in the stored state is passed over, leaving the form's own default.
+    void SaveState() const;
+    void RestoreState();
+
     // What the controls hold now, as the matching reads it.
     paramsearch::TQuery CurrentQuery() const;
     bool Searching() const { return Running; }
@@ -88,6 +96,10 @@ private:
     void comBasingClick();
     void comPinoutClick();
     void FlushRows();
+    // Tooltips of the criteria and the restriction lists; the Pinout list's descriptions.
+    void AddHints();
+    // Each value box that will be read as another number than typed says so (tooltip and labReadAs).
+    void UpdateReadAsNotes();
 
     const datapack::TDataPack& Pack;
     std::vector<std::string> Captions; // of the result columns, in order
@@ -103,6 +115,7 @@ private:
     QComboBox *comBasing = nullptr, *comPinout = nullptr, *comTolerance = nullptr;
     QCheckBox* cbBlanksOK = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
-    QPushButton *btnFind = nullptr, *btnStop = nullptr, *btnCancel = nullptr;
+    QPushButton *btnFind = nullptr, *btnStop = nullptr, *btnCancel = nullptr, *btnExport = nullptr;
+    QLabel* labReadAs = nullptr;
     QTreeWidget* lvwResults = nullptr;
 };

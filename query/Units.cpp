@@ -50,4 +50,12 @@ const TColumnUnit* UnitOf(std::string_view column) {
     return at == all.end() ? nullptr : &*at;
 }
 
+std::string ColumnTip(std::string_view column) {
+    const TColumnUnit* unit = UnitOf(column);
+    if (!unit) return {};
+    std::string tip = unit->Meaning;
+    if (*unit->Unit) tip += std::string(", in ") + unit->Unit;
+    return tip;
+}
+
 } // namespace query

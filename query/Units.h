@@ -3,6 +3,7 @@
 // hold bare numbers; this table is where a tooltip, a help text or a printout finds the rest.
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace query {
@@ -17,5 +18,8 @@ struct TColumnUnit {
 std::span<const TColumnUnit> ColumnUnits();
 // The entry of `column` (exact name), or nullptr for a column the table does not know.
 const TColumnUnit* UnitOf(std::string_view column);
+// A column caption's tooltip: "heater (filament) voltage, in V", the meaning alone for a
+// column without a unit, empty for a column the table does not know.
+std::string ColumnTip(std::string_view column);
 
 } // namespace query

@@ -3,6 +3,7 @@
 #include "EmbeddedModels.h"
 #include "HelpFiles.h"
 #include "Pictures.h"
+#include "Texts.h"
 #include "UiSeam.h"
 #include "fCurves.h"
 #include "fCompare.h"
@@ -19,12 +20,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -34,6 +38,8 @@
 
 namespace {
 const QString Title = "VEMO Zerivavi Rozezor 1.1";
+const QString FillText = "Done: found %1 tubes";
+const QString GeometryKey = "MainWindow/geometry";
 }
 
 TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* startup, QWidget* parent)
@@ -50,9 +56,14 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
     setStatusBar(StatusBar1);
+    labStatus = new QLabel(StatusBar1);
+    labStatus->setObjectName("labStatus");
+    StatusBar1->addPermanentWidget(labStatus);
     connect(TubeFrame, &TframeTubedata::statusMessage, StatusBar1, [this](const QString& text) {
         StatusBar1->showMessage(text);
+        labStatus->setText(text);
     });
+    connect(TubeFrame, &TframeTubedata::filled, this, &TfrmZezaVo::ReportFill);
 
     actFileInfo = MakeAction("actFileInfo", "&Info", "File", QKeySequence(Qt::CTRL | Qt::Key_I),
                              "Display the database information summary");
@@ -66,6 +77,19 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
                    "Anode characteristics, load line and operating point of the shown tube");
     actSearchCompare = MakeAction("actSearchCompare", "Compare tubes...", "Search", QKeySequence(Qt::CTRL | Qt::Key_K),
                                   "Compare two to four tubes side by side");
+    actSearchBack = MakeAction("actSearchBack", "&Back", "Search", QKeySequence(Qt::ALT | Qt::Key_Left),
+                               "Show the tube shown before this one");
+    actSearchForward = MakeAction("actSearchForward", "F&orward", "Search", QKeySequence(Qt::ALT | Qt::Key_Right),
+                                  "Show the tube shown after this one");
+    actSearchBack->setEnabled(false);
+    actSearchForward->setEnabled(false);
+    connect(actSearchBack, &QAction::triggered, this, [this] { ui::RunHandler(this, [this] { TubeFrame->GoBack(); }); });
+    connect(actSearchForward, &QAction::triggered, this,
+            [this] { ui::RunHandler(this, [this] { TubeFrame->GoForward(); }); });
+    connect(TubeFrame, &TframeTubedata::historyChanged, this, [this] {
+        actSearchBack->setEnabled(TubeFrame->CanGoBack());
+        actSearchForward->setEnabled(TubeFrame->CanGoForward());
+    });
     actHelpContents = MakeAction("actHelpContents", "&Contents", "Help", QKeySequence(Qt::SHIFT | Qt::Key_F1), {});
     actHelpDonate = MakeAction("actHelpDonate", "&Donate", "Help", {}, {});
     actHelpAbout = MakeAction("actHelpAbout", "&About...", "Help", {}, "About this application");
@@ -81,6 +105,9 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     miSearch->addAction(actSearchParametric);
     miSearch->addAction(actSearchCurves);
     miSearch->addAction(actSearchCompare);
+    miSearch->addSeparator();
+    miSearch->addAction(actSearchBack);
+    miSearch->addAction(actSearchForward);
     QMenu* miHelp = menuBar()->addMenu("&Help");
     miHelp->setObjectName("miHelp");
     miHelp->addAction(actHelpContents);
@@ -123,6 +150,10 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     setMinimumWidth(624);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    // The size and place the window had when the program last ended; stored data that does
+    // not read as a window geometry is passed over.
+    const QSettings settings;
+    if (settings.status() != QSettings::FormatError) restoreGeometry(settings.value(GeometryKey).toByteArray());
 }
 
 TfrmZezaVo::~TfrmZezaVo() { qApp->removeEventFilter(this); }
@@ -150,9 +181,23 @@ void TfrmZezaVo::SetParametricSearch(QDialog* form) {
         connect(param, &TfrmVemoParam::showTubeRequested, frame, [frame](const QString& designator) {
             ui::RunHandler(frame, [&] { frame->ShowTube(designator); });
         });
-        connect(param, &TfrmVemoParam::filterItemsChanged, frame, &TframeTubedata::SetFilterItems);
+        connect(param, &TfrmVemoParam::filterItemsChanged, frame, [this, frame](const QStringList& designators) {
+            frame->SetFilterItems(designators);
+            StatusBar1->showMessage(FillText.arg(designators.size()));
+            ReportFill(static_cast<int>(designators.size()));
+        });
     }
 #endif
+}
+
+void TfrmZezaVo::closeEvent(QCloseEvent* event) {
+    QSettings().setValue(GeometryKey, saveGeometry());
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmZezaVo::ReportFill(int count) {
+    labStatus->setText(count > 0 ? FillText.arg(count)
+                                 : FillText.arg(0) + ": no tube matches, so the filter list is empty");
 }
 
 void TfrmZezaVo::changeEvent(QEvent* event) {
@@ -193,6 +238,17 @@ void TfrmZezaVo::FormActivate() {
 }
 
 bool TfrmZezaVo::eventFilter(QObject* watched, QEvent* event) {
+    // The mouse's back and forward buttons anywhere over the main window step the history.
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget && widget->window() == this &&
+            (mouse->button() == Qt::BackButton || mouse->button() == Qt::ForwardButton)) {
+            QAction* step = mouse->button() == Qt::BackButton ? actSearchBack : actSearchForward;
+            if (step->isEnabled()) step->trigger();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
@@ -216,7 +272,14 @@ void TfrmZezaVo::OpenHelp(const QString& keyword) {
                                          });
     if (!file) return;
     // The page goes to the browser as a file address; the browser reports a missing page.
-    ui::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(file->string())).toString());
+    bool started = false;
+    {
+        ui::TBusyCursor busy;
+        started = ui::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(file->string())).toString());
+    }
+    // Without a browser the user is told, as the data sheet links tell it.
+    if (!started)
+        ui::ShowWarning(this, query::BrowserWarning);
 }
 
 void TfrmZezaVo::actSearchCompareExecute() {

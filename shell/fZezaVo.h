@@ -10,6 +10,7 @@ struct TDataPack;
 
 class QAction;
 class QDialog;
+class QLabel;
 class QStatusBar;
 class TfrmCompare;
 class TframeTubedata;
@@ -37,6 +38,7 @@ public:
     void OpenHelp(const QString& keyword);
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +48,8 @@ private:
                         const QString& hint);
     void actFileInfoExecute();
     void actHelpAboutExecute();
+    // The permanent status label's report of a fill of the filter list with `count` tubes.
+    void ReportFill(int count);
     void actSearchCompareExecute();
 
     const datapack::TDataPack& Pack;
@@ -54,6 +58,9 @@ private:
     TfrmCompare* CompareForm = nullptr; // made on first use, then shown again with its tubes
     bool Activated = false;
     QStatusBar* StatusBar1;
-    QAction *actFileInfo, *actFileExit, *actSearchDesignator, *actSearchParametric, *actSearchCompare, *actHelpContents,
+    // Progress and the last fill's count; menu hints, which use the bar's message, leave it alone.
+    QLabel* labStatus;
+    QAction *actFileInfo, *actFileExit, *actSearchDesignator, *actSearchParametric, *actSearchCompare, *actSearchBack, *actSearchForward,
+        *actHelpContents,
         *actHelpDonate, *actHelpAbout;
 };

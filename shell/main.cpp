@@ -24,6 +24,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("zezavo");
+    // The remembered window places and search criteria go under ~/.config/VEMO/zezavo.conf.
+    QApplication::setOrganizationName("VEMO");
     QApplication::setWindowIcon(pictures::ProgramIcon());
 
     datapack::TDataPack pack;

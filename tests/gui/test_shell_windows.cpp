@@ -13,12 +13,20 @@
 #endif
 
 #include <QAction>
+#include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -40,6 +48,7 @@ class TestShellWindows : public QObject {
     Q_OBJECT
 
     ui::TRecordingSeam Seam;
+    QTemporaryDir Settings; // the settings place of this run, never the user's
 
     // The pack, the start-up window that loaded it, and the stages it showed.
     struct TStarted {
@@ -58,11 +67,17 @@ class TestShellWindows : public QObject {
 
 private slots:
     void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(Settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Settings.path());
         ui::InstallSeam(&Seam);
         QGuiApplication::setQuitOnLastWindowClosed(false);
     }
     void cleanupTestCase() { ui::InstallSeam(nullptr); }
-    void init() { Seam.Clear(); }
+    void init() {
+        Seam.Clear();
+        QSettings().clear(); // each case starts from a first run
+    }
     void cleanup() { QCOMPARE(Seam.CursorDepth, 0); }
 
     void startupShowsEveryStageOnce() {
@@ -159,7 +174,9 @@ private slots:
                                     "  Parametric &search [Ctrl+S] Parametric search",
                                     "  &Anode characteristics [Ctrl+G] Anode characteristics, load line and operating "
                                     "point of the shown tube",
-                                    "  Compare tubes... [Ctrl+K] Compare two to four tubes side by side", "&Help",
+                                    "  Compare tubes... [Ctrl+K] Compare two to four tubes side by side", "-",
+                                    "  &Back [Alt+Left] Show the tube shown before this one",
+                                    "  F&orward [Alt+Right] Show the tube shown after this one", "&Help",
                                     "  &Contents [Shift+F1] ", "  &Donate [] ", "  &About... [] About this application"}));
         // The client area under the menu.
         main.show();
@@ -228,6 +245,176 @@ private slots:
         QCOMPARE(Seam.OpenedUrls.size(), 1);
         QVERIFY2(Seam.OpenedUrls[0].startsWith("file:///"), qPrintable(Seam.OpenedUrls[0]));
         QVERIFY2(Seam.OpenedUrls[0].endsWith("/help/html/" + page), qPrintable(Seam.OpenedUrls[0]));
+    }
+
+    // The main window comes back where it was, at its size; the start-up and first tube stay.
+    void mainWindowPlaceComesBack() {
+        QRect geometry;
+        {
+            auto s = Start(BrowserPackBytes());
+            TfrmZezaVo main(*s->Pack, s->Startup.get());
+            main.show();
+            QTRY_COMPARE(Items(main.TubeFrame->lbFilter), QStringList({"0A2", "0B2"}));
+            main.setGeometry(QRect(QPoint(30, 40), QSize(800, 600)));
+            geometry = main.geometry();
+            auto* exit = main.findChild<QAction*>("actFileExit");
+            QVERIFY(exit->isEnabled());
+            exit->trigger();
+            QTRY_VERIFY(!main.isVisible());
+        }
+        auto s = Start(BrowserPackBytes());
+        TfrmZezaVo main(*s->Pack, s->Startup.get());
+        QCOMPARE(main.size(), geometry.size());
+        main.show();
+        QTRY_COMPARE(Items(main.TubeFrame->lbFilter), QStringList({"0A2", "0B2"}));
+        QCOMPARE(main.TubeFrame->findChild<QLabel*>("labType")->text(), QString("0A2"));
+        QVERIFY(!s->Startup->isVisible());
+        QCOMPARE(main.size(), geometry.size());
+
+        // Stored data that is no window geometry: the window starts at its designed size.
+        main.close();
+        for (const QByteArray& junk : {QByteArray("[MainWindow]\ngeometry=@ByteArray(\x01\x02\x03)\n"),
+                                       QByteArray("\xff\xfe\x00[[[", 7)}) {
+            QFile file(QSettings().fileName());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(junk);
+            file.close();
+            TfrmZezaVo fresh(*s->Pack, nullptr);
+            QCOMPARE(fresh.width(), 624);
+            QCOMPARE(fresh.height() - fresh.menuBar()->sizeHint().height(), 456);
+        }
+        QVERIFY(Seam.Messages.isEmpty());
+    }
+
+#ifdef ZEZAVO_HAVE_PARAMSEARCH
+    // The permanent status label tells how many tubes each fill listed; menu hints leave it alone.
+    void statusLabelTellsTheTruth() {
+        auto s = Start(BrowserPackBytes());
+        TfrmZezaVo main(*s->Pack, s->Startup.get());
+        auto* param = new TfrmVemoParam(*s->Pack, &main);
+        main.SetParametricSearch(param);
+        main.show();
+        auto* label = main.findChild<QLabel*>("labStatus");
+        auto* bar = main.findChild<QStatusBar*>("StatusBar1");
+        QVERIFY(label);
+        QTRY_COMPARE(label->text(), QString("Done: found 2 tubes"));
+
+        // Ctrl+S, Vh = 6.3, Find, Close: the search's count, not the first fill's.
+        auto search = [&](const QString& vh) {
+            QTimer::singleShot(0, param, [param, vh] {
+                auto* style = param->findChild<QComboBox*>("comVhStyle");
+                style->setCurrentIndex(style->findText("="));
+                auto* value = param->findChild<QLineEdit*>("edtVh");
+                value->selectAll();
+                QTest::keyClicks(value, vh);
+                QTest::mouseClick(param->findChild<QPushButton*>("btnFind"), Qt::LeftButton);
+                QTest::mouseClick(param->findChild<QPushButton*>("btnCancel"), Qt::LeftButton);
+            });
+            auto* action = main.findChild<QAction*>("actSearchParametric");
+            QVERIFY(action->isEnabled());
+            action->trigger();
+        };
+        search("6.3");
+        QCOMPARE(Items(main.TubeFrame->lbFilter), QStringList({"12AU7", "12AX7"}));
+        QCOMPARE(label->text(), QString("Done: found 2 tubes"));
+        QCOMPARE(bar->currentMessage(), QString("Done: found 2 tubes"));
+
+        // A menu hint takes the bar's message, not the label.
+        auto* info = main.findChild<QAction*>("actFileInfo");
+        auto* fileMenu = main.findChild<QMenu*>("miFile");
+        fileMenu->popup(main.mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(fileMenu->isVisible());
+        QTest::mouseMove(fileMenu, fileMenu->actionGeometry(info).center());
+        QTRY_COMPARE(fileMenu->activeAction(), info);
+        QCOMPARE(bar->currentMessage(), QString("Display the database information summary"));
+        QCOMPARE(label->text(), QString("Done: found 2 tubes"));
+        QVERIFY(label->isVisible());
+        fileMenu->hide();
+
+        search("99");
+        QCOMPARE(main.TubeFrame->lbFilter->count(), 0);
+        QCOMPARE(label->text(), QString("Done: found 0 tubes: no tube matches, so the filter list is empty"));
+
+        // Find by designator: its fill is reported the same way, also when it finds nothing.
+        auto find = [&](const QString& text) {
+            TframeTubedata* frame = main.TubeFrame;
+            QTimer::singleShot(0, frame, [frame, text] {
+                QTest::keyClicks(frame->Find()->Edit(), text);
+                QTest::keyClick(frame->Find()->Edit(), Qt::Key_Return);
+            });
+            auto* action = main.findChild<QAction*>("actSearchDesignator");
+            QVERIFY(action->isEnabled());
+            action->trigger();
+        };
+        find("12a");
+        QCOMPARE(label->text(), QString("Done: found %1 tubes").arg(main.TubeFrame->lbFilter->count()));
+        QVERIFY(main.TubeFrame->lbFilter->count() >= 2);
+        find("zzz");
+        QCOMPARE(label->text(), QString("Done: found 0 tubes: no tube matches, so the filter list is empty"));
+        QVERIFY(Seam.Messages.isEmpty());
+    }
+#endif
+
+    // No browser for a help page: the same warning the data sheet links give.
+    void helpWithoutABrowserWarns() {
+        auto s = Start(BrowserPackBytes());
+        TfrmZezaVo main(*s->Pack, s->Startup.get());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        Seam.Clear();
+        Seam.BrowserStarts = false;
+        auto* contents = main.findChild<QAction*>("actHelpContents");
+        QVERIFY(contents->isEnabled());
+        contents->trigger();
+        QTest::keyClick(main.TubeFrame->lbFilter, Qt::Key_F1);
+        Seam.BrowserStarts = true;
+        QCOMPARE(Seam.OpenedUrls.size(), 2);
+        QCOMPARE(Seam.Messages.size(), 2);
+        for (const auto& m : Seam.Messages) {
+            QCOMPARE(m.Kind, ui::EMessageKind::Warning);
+            QCOMPARE(m.Text, QString("VEMO Zerivavi Rozezor was not able to start up your web browser.  Please ensure "
+                                     "the web browser is installed correctly."));
+        }
+        QCOMPARE(Seam.CursorPushes, 2);
+    }
+
+    // Back and Forward through what was shown, whatever showed it: keys, mouse buttons, menu.
+    void backAndForwardThroughTheTubesShown() {
+        auto s = Start(BrowserPackBytes());
+        TfrmZezaVo main(*s->Pack, s->Startup.get());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        TframeTubedata* frame = main.TubeFrame;
+        auto* type = frame->findChild<QLabel*>("labType");
+        QTRY_COMPARE(type->text(), QString("0A2"));
+        auto* back = main.findChild<QAction*>("actSearchBack");
+        auto* forward = main.findChild<QAction*>("actSearchForward");
+        QVERIFY(!back->isEnabled() && !forward->isEnabled());
+
+        // A list click, then a substitute click.
+        frame->SetFilterItems({"12AX7", "ECC83"});
+        auto* list = frame->lbFilter;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(type->text(), QString("12AX7"));
+        frame->findChild<QTabWidget*>("pgeData")->setCurrentIndex(1);
+        auto* subs = frame->findChild<QTreeWidget*>("lvwSubs");
+        QTest::mouseClick(subs->viewport(), Qt::LeftButton, {}, subs->visualItemRect(subs->topLevelItem(0)).center());
+        QTRY_COMPARE(type->text(), QString("12AT7"));
+
+        QVERIFY(back->isEnabled());
+        QTest::keyClick(&main, Qt::Key_Left, Qt::AltModifier);
+        QTRY_COMPARE(type->text(), QString("12AX7"));
+        QVERIFY(forward->isEnabled());
+        QTest::mouseClick(frame->findChild<QWidget*>("pnlRight"), Qt::BackButton);
+        QTRY_COMPARE(type->text(), QString("0A2"));
+        QVERIFY(!back->isEnabled());
+        QTest::mouseClick(frame->findChild<QWidget*>("pnlRight"), Qt::ForwardButton);
+        QTRY_COMPARE(type->text(), QString("12AX7"));
+        QVERIFY(forward->isEnabled());
+        forward->trigger();
+        QCOMPARE(type->text(), QString("12AT7"));
+        QVERIFY(!forward->isEnabled());
+        QVERIFY(Seam.Messages.isEmpty());
     }
 };
 

@@ -7,12 +7,19 @@
 #include "fFind.h"
 #include "fTubedata.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -417,6 +424,136 @@ private slots:
         QCOMPARE(Seam.Messages.size(), 1);
         QCOMPARE(Seam.Messages[0].Kind, ui::EMessageKind::Warning);
         QCOMPARE(Seam.CursorPushes, 1);
+    }
+
+    // Enter does what a click or double-click does, on every list that acts on one.
+    void enterActivatesTheCurrentRow() {
+        Frame->FillFilter("12A");
+        const QString first = Frame->lbFilter->item(0)->text();
+        Frame->ShowTube("ECC83");
+        Frame->lbFilter->setFocus();
+        QTest::keyClick(Frame->lbFilter, Qt::Key_Return);
+        QCOMPARE(Child<QLabel>("labType")->text(), first);
+
+        Frame->ShowTube("12AX7");
+        auto* tabs = Child<QTabWidget>("pgeData");
+        tabs->setCurrentIndex(1);
+        auto* subs = View("lvwSubs");
+        subs->setFocus();
+        QTest::keyClick(subs, Qt::Key_End);
+        QCOMPARE(subs->currentItem()->text(0), QString("ECC83"));
+        QCOMPARE(Child<QLabel>("labType")->text(), QString("12AX7")); // moving alone shows nothing
+        QTest::keyClick(subs, Qt::Key_Enter);
+        QTRY_COMPARE(Child<QLabel>("labType")->text(), QString("ECC83"));
+
+        tabs->setCurrentIndex(4);
+        auto* sheets = View("lvwSheets");
+        sheets->setFocus();
+        QTest::keyClick(sheets, Qt::Key_End);
+        QVERIFY(Seam.OpenedUrls.isEmpty());
+        QTest::keyClick(sheets, Qt::Key_Return);
+        QCOMPARE(Seam.OpenedUrls, QStringList({"https://frank.pocnet.net/sheets/127/1/12AX7.pdf"}));
+        // A double-click still opens once.
+        const QRect row = sheets->visualItemRect(sheets->topLevelItem(1));
+        QTest::mouseClick(sheets->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(sheets->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(Seam.OpenedUrls.size(), 2);
+        QVERIFY(Seam.Messages.isEmpty());
+    }
+
+    // Ctrl+C copies the selected rows as tab-separated text; the links' menu copies an address.
+    void copyRowsAndAddresses() {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        Frame->ShowTube("ECC83");
+        Child<QTabWidget>("pgeData")->setCurrentIndex(4);
+        auto* sheets = View("lvwSheets");
+        sheets->setFocus();
+        QTest::keyClick(sheets, Qt::Key_End);
+        clipboard->clear();
+        QTest::keyClick(sheets, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(),
+                 QString("Substitute\t12AX7\tfrank.pocnet.net\tPDF\thttps://frank.pocnet.net/sheets/127/1/12AX7.pdf\n"));
+
+        QTest::keyClick(sheets, Qt::Key_Home);
+        auto* copyAddress = Frame->findChild<QAction*>("Copyaddress1");
+        QVERIFY(copyAddress);
+        QCOMPARE(copyAddress->text(), QString("&Copy address"));
+        emit sheets->customContextMenuRequested(sheets->visualItemRect(sheets->topLevelItem(0)).center());
+        QVERIFY(copyAddress->isEnabled());
+        Frame->findChild<QMenu*>("popSheets")->close();
+        copyAddress->trigger();
+        QCOMPARE(clipboard->text(), QString("https://frank.pocnet.net/sheets/030/e/ECC83.pdf"));
+        QVERIFY(Seam.OpenedUrls.isEmpty());
+
+        // Hidden columns stay out of the copy: 12AX7's ratings without their empty columns.
+        Frame->ShowTube("12AX7");
+        Child<QTabWidget>("pgeData")->setCurrentIndex(2);
+        auto* ratings = View("lvwRatings");
+        QTest::mouseClick(ratings->viewport(), Qt::LeftButton, {},
+                          ratings->visualItemRect(ratings->topLevelItem(0)).center());
+        QTest::keyClick(ratings, Qt::Key_C, Qt::ControlModifier);
+        QStringList shown;
+        for (int c = 0; c < ratings->columnCount(); ++c)
+            if (ratings->columnWidth(c) > 0) shown << ratings->topLevelItem(0)->text(c);
+        QCOMPARE(clipboard->text(), shown.join('\t') + '\n');
+
+        Frame->FillFilter("12A");
+        Frame->lbFilter->setFocus();
+        QTest::keyClick(Frame->lbFilter, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), Frame->lbFilter->item(0)->text() + '\n');
+    }
+
+    // Column captions keep their text and tell meaning and unit.
+    void columnCaptionsTellTheirUnits() {
+        auto* ratings = View("lvwRatings");
+        int vh = -1;
+        for (int c = 0; c < ratings->columnCount(); ++c)
+            if (ratings->headerItem()->text(c) == "Vh") vh = c;
+        QVERIFY(vh >= 0);
+        QCOMPARE(ratings->headerItem()->toolTip(vh), QString("heater (filament) voltage, in V"));
+        auto* shortData = View("lvwShort");
+        const int mu = shortData->columnCount() - 1;
+        QCOMPARE(shortData->headerItem()->text(mu), QString("Mu"));
+        QVERIFY(!shortData->headerItem()->toolTip(mu).isEmpty());
+    }
+
+    // The basing link is reached with Tab and opened with Enter or Space, as a click opens it.
+    void basingLinkByKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void basingLinkByKeyboard() {
+        QFETCH(int, key);
+        Frame->ShowTube("12AX7");
+        Child<QTabWidget>("pgeData")->setCurrentIndex(0);
+        Frame->SetFilterItems({"ECC83"});
+        Frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Frame.get()));
+        auto* link = Child<QLabel>("labMoreBasing");
+        Frame->lbFilter->setFocus();
+        for (int i = 0; i < 30 && !link->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(link->hasFocus());
+        QTest::keyClick(link, Qt::Key(key));
+        QCOMPARE(Items(Frame->lbFilter), QStringList({"12AT7", "12AU7", "12AX7", "7025", "ECC81", "ECC82", "ECC83"}));
+        QCOMPARE(Child<QLabel>("labType")->text(), QString("12AX7"));
+    }
+
+    // The 1-bit pictures take the palette's text and base colours: light lines on a dark theme.
+    void picturesFollowThePalette() {
+        QPalette dark = Frame->palette();
+        dark.setColor(QPalette::Base, QColor(30, 32, 36));
+        dark.setColor(QPalette::Text, QColor(230, 228, 220));
+        Frame->setPalette(dark);
+        Frame->ShowTube("12AX7");
+        const QImage picture = Child<QLabel>("imgPinout")->pixmap().toImage();
+        QVERIFY(!picture.isNull());
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                colours.insert(picture.pixel(x, y));
+        QCOMPARE(colours, QSet<QRgb>({QColor(30, 32, 36).rgb(), QColor(230, 228, 220).rgb()}));
     }
 };
 

@@ -6,8 +6,15 @@
 #include "UiSeam.h"
 #include "fParam.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -39,6 +46,10 @@ QStringList Column(const QTreeWidget* view, int column) {
     return out;
 }
 
+// The boxes of a criterion are named after its heading: comVhStyle, edtVh.
+QByteArray StyleBoxOf(const paramsearch::TCriterionDef& def) { return QByteArray("com") + def.Heading + "Style"; }
+QByteArray ValueBoxOf(const paramsearch::TCriterionDef& def) { return QByteArray("edt") + def.Heading; }
+
 int ColumnOf(const QTreeWidget* view, const QString& caption) {
     for (int c = 0; c < view->columnCount(); ++c)
         if (view->headerItem()->text(c) == caption) return c;
@@ -54,6 +65,21 @@ private:
     std::unique_ptr<TDataPack> Pack;
     std::unique_ptr<TfrmVemoParam> Form;
     ui::TRecordingSeam Seam;
+    QTemporaryDir Settings; // the settings place of this run, never the user's
+
+    // Types into a box as the user does: select what it holds, then the keys.
+    static void Type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, text);
+    }
+    static QByteArray ReadFile(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    }
 
     template <typename T> T* Get(const char* name) {
         T* w = Form->findChild<T*>(name);
@@ -67,15 +93,25 @@ private:
     }
     QTreeWidget* Results() { return Get<QTreeWidget>("lvwResults"); }
     void Find() { QTest::mouseClick(Get<QPushButton>("btnFind"), Qt::LeftButton); }
+    void lvwResultsColumnClickByUser(int column) {
+        QHeaderView* header = Results()->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                 header->height() / 2));
+    }
 
 private slots:
     void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(Settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Settings.path());
         Pack = LoadSearchPack();
         ui::InstallSeam(&Seam);
     }
     void cleanupTestCase() { ui::InstallSeam(nullptr); }
     void init() {
         Seam.Clear();
+        QSettings().clear(); // each case starts from a first run
         Form = std::make_unique<TfrmVemoParam>(*Pack);
         Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
@@ -375,6 +411,202 @@ private slots:
         QCOMPARE(geometry("gbResults").width(), 548);
         QCOMPARE(geometry("gbResults").height(), 169);
         QCOMPARE(geometry("lvwResults").size(), QSize(532, 137));
+    }
+
+    // Hints: every criterion, the two restriction lists; the Pinout list shows each code's description.
+    void hintsOnCriteriaAndLists() {
+        for (const auto& def : paramsearch::CriterionDefs) {
+            const QString style = Get<QComboBox>(StyleBoxOf(def))->toolTip();
+            QVERIFY2(style.startsWith(QString(def.Label) + ": tested against the " + def.Heading), qPrintable(style));
+            QCOMPARE(Get<QLineEdit>(ValueBoxOf(def))->toolTip(), style);
+        }
+        QVERIFY(Get<QComboBox>("comVhStyle")->toolTip().contains("ratings"));
+        QVERIFY(Get<QComboBox>("comSStyle")->toolTip().contains("short data"));
+        QVERIFY(Get<QComboBox>("comBasing")->toolTip().contains("Noval, Octal"));
+        QVERIFY(Get<QRadioButton>("rbPinoutBasing")->toolTip().contains("socket"));
+        QVERIFY(Get<QComboBox>("comPinout")->toolTip().contains("basing code"));
+        QVERIFY(Get<QRadioButton>("rbPinoutPinout")->toolTip().contains("basing code"));
+
+        // The item stays the bare code, which the search reads; the open list draws the description beside it.
+        auto* pinout = Get<QComboBox>("comPinout");
+        const int k = pinout->findText("9A");
+        QVERIFY(k >= 0);
+        QCOMPARE(pinout->itemData(k, Qt::ToolTipRole).toString(), QString("Double triode"));
+        QAbstractItemView* list = pinout->view();
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        const QSize withDescription = list->itemDelegate()->sizeHint(option, pinout->model()->index(k, 0));
+        QVERIFY2(withDescription.width() >= list->fontMetrics().horizontalAdvance("9A   Double triode"),
+                 qPrintable(QString::number(withDescription.width())));
+        pinout->showPopup();
+        QTRY_VERIFY(list->isVisible());
+        QVERIFY(list->width() >= list->fontMetrics().horizontalAdvance("9A   Double triode"));
+        pinout->hidePopup();
+        QTest::mouseClick(Get<QRadioButton>("rbPinoutPinout"), Qt::LeftButton);
+        pinout->setCurrentIndex(k);
+        QCOMPARE(Form->CurrentQuery().PinoutText, std::string("9A"));
+    }
+
+    // A value the database reads as another number says so; the reading itself is unchanged.
+    void valueBoxesTellWhatTheyAreReadAs() {
+        auto* style = Get<QComboBox>("comVhStyle");
+        style->setCurrentIndex(style->findText("="));
+        auto* vh = Get<QLineEdit>("edtVh");
+        auto* notes = Get<QLabel>("labReadAs");
+        Type(vh, "6,3");
+        QCOMPARE(notes->text(), QString("Vh: \"6,3\" read as 63"));
+        QVERIFY2(vh->toolTip().startsWith("read as 63\n"), qPrintable(vh->toolTip()));
+        QVERIFY(notes->isVisible());
+
+        auto* ra = Get<QComboBox>("comRaStyle");
+        ra->setCurrentIndex(ra->findText("<"));
+        Type(Get<QLineEdit>("edtRa"), "abc");
+        QCOMPARE(notes->text(), QString("Vh: \"6,3\" read as 63\nRa: \"abc\" read as 0"));
+
+        // The search reads 63, as it always has: no 6.3 V tube is listed.
+        ra->setCurrentIndex(0);
+        QCOMPARE(notes->text(), QString("Vh: \"6,3\" read as 63"));
+        Find();
+        QCOMPARE(Results()->topLevelItemCount(), 0);
+
+        Type(vh, "6.3");
+        QCOMPARE(notes->text(), QString());
+        QVERIFY(!vh->toolTip().startsWith("read as"));
+        Find();
+        QCOMPARE(Column(Results(), 1), QStringList({"12AU7", "12AX7"}));
+    }
+
+    // Export writes the rows as listed, visible columns only, as CSV; a failed write says so.
+    void exportWritesTheListedRows() {
+        auto* exportButton = Get<QPushButton>("btnExport");
+        QCOMPARE(exportButton->text(), QString("Export..."));
+        QVERIFY(!exportButton->isEnabled());
+        SetCriterion("=", "comVhStyle", "edtVh", "6.3");
+        Find();
+        QCOMPARE(Results()->topLevelItemCount(), 2);
+        QVERIFY(exportButton->isEnabled());
+        lvwResultsColumnClickByUser(1); // designators descending after two clicks
+        lvwResultsColumnClickByUser(1);
+        QCOMPARE(Column(Results(), 1), QStringList({"12AX7", "12AU7"}));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("results.csv");
+        {
+            // A longer file there before: it is replaced whole, no tail of it left.
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(4096, 'x'));
+        }
+        Seam.SaveAnswer = path;
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        QCOMPARE(Seam.SaveDialogs, QStringList({"results.csv"}));
+        QVERIFY(Seam.Messages.isEmpty());
+
+        QStringList visible;
+        for (int c = 0; c < Results()->columnCount(); ++c)
+            if (Results()->columnWidth(c) > 0) visible << Results()->headerItem()->text(c);
+        QVERIFY(!visible.contains("Match") && visible.contains("Designator") && visible.contains("Notes"));
+        const QList<QByteArray> lines = ReadFile(path).split('\n');
+        QCOMPARE(lines.size(), 4); // header, two rows, nothing after the last CR LF
+        QCOMPARE(lines[0], (visible.join(',') + "\r").toUtf8());
+        QVERIFY2(lines[1].startsWith("12AX7,"), lines[1].constData());
+        QVERIFY2(lines[2].startsWith("12AU7,Double triode,Noval,9A,"), lines[2].constData());
+        QCOMPARE(lines[3], QByteArray());
+        QCOMPARE(lines[1].count(','), visible.size() - 1);
+
+        // A place that cannot hold the file: an error through the seam, nothing written.
+        Seam.SaveAnswer = path + "/inside-a-file.csv";
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        QCOMPARE(Seam.Messages.size(), 1);
+        QCOMPARE(Seam.Messages[0].Kind, ui::EMessageKind::Error);
+        QVERIFY2(Seam.Messages[0].Text.startsWith("Could not export the results to "), qPrintable(Seam.Messages[0].Text));
+        QVERIFY(ReadFile(path).startsWith(lines[0]));
+
+        // Cancelled save dialog: nothing happens.
+        Seam.Clear();
+        Seam.SaveAnswer.clear();
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        QCOMPARE(Seam.SaveDialogs.size(), 1);
+        QVERIFY(Seam.Messages.isEmpty());
+    }
+
+    // Criteria, tolerance, Blank OK and the place come back in the next run's form.
+    void stateComesBackInTheNextForm() {
+        SetCriterion("~", "comVhStyle", "edtVh", "6,3");
+        SetCriterion(">", "comMuStyle", "edtMu", "20");
+        auto* tolerance = Get<QComboBox>("comTolerance");
+        tolerance->setCurrentIndex(tolerance->findText("5"));
+        QTest::mouseClick(Get<QCheckBox>("cbBlanksOK"), Qt::LeftButton);
+        Form->setGeometry(QRect(QPoint(40, 50), QSize(700, 520)));
+        const QRect geometry = Form->geometry();
+        QTest::mouseClick(Get<QPushButton>("btnCancel"), Qt::LeftButton);
+        QTRY_VERIFY(!Form->isVisible());
+        QVERIFY(QFile::exists(QSettings().fileName()));
+
+        Form = std::make_unique<TfrmVemoParam>(*Pack);
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QCOMPARE(Get<QComboBox>("comVhStyle")->currentText(), QString("~"));
+        QCOMPARE(Get<QLineEdit>("edtVh")->text(), QString("6,3"));
+        QVERIFY(Get<QLineEdit>("edtVh")->isEnabled());
+        QCOMPARE(Get<QComboBox>("comMuStyle")->currentText(), QString(">"));
+        QCOMPARE(Get<QLineEdit>("edtMu")->text(), QString("20"));
+        QCOMPARE(Get<QComboBox>("comIhStyle")->currentText(), QString());
+        QCOMPARE(Get<QComboBox>("comTolerance")->currentText(), QString("5"));
+        QVERIFY(Get<QCheckBox>("cbBlanksOK")->isChecked());
+        QCOMPARE(Form->size(), geometry.size());
+        QCOMPARE(Get<QLabel>("labReadAs")->text(), QString("Vh: \"6,3\" read as 63"));
+    }
+
+    // Whatever the settings file holds, the form starts; what is not its own is passed over.
+    void foreignOrDamagedStateIsPassedOver_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("vhStyle"); // what comes back; the rest stays at the defaults
+        QTest::addColumn<QString>("tolerance");
+        QTest::addColumn<bool>("blankOK");
+        // As the program wrote it in an earlier run: read back from the file.
+        QTest::newRow("own file") << QByteArray("[ParametricSearch]\ncriteria\\Vh\\match=<\ncriteria\\Vh\\value=0\n"
+                                                "tolerance=50\nblankOK=true\n")
+                                  << "<" << "50" << true;
+        QTest::newRow("binary junk") << QByteArray("\x00\xff\x13[[[\x01garbage=\xfe\n=\n[", 22) << "" << "10" << false;
+        QTest::newRow("wrong kinds") << QByteArray("[ParametricSearch]\n"
+                                                   "geometry=not a geometry\n"
+                                                   "criteria\\Vh\\match=@Invalid()\n"
+                                                   "criteria\\Vh\\value=1\n"
+                                                   "criteria\\Ih\\match=!!\n"
+                                                   "criteria\\Ih\\value=2\n"
+                                                   "criteria\\Mu\\match=>, <\n"
+                                                   "criteria\\Mu\\value=3\n"
+                                                   "criteria\\S\\match=<\n"
+                                                   "criteria\\S\\value=" + QByteArray(500, '9') + "\n"
+                                                   "tolerance=13\n"
+                                                   "blankOK=maybe\n")
+                                     << "" << "10" << false;
+        QTest::newRow("empty file") << QByteArray() << "" << "10" << false;
+    }
+    void foreignOrDamagedStateIsPassedOver() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, vhStyle);
+        QFETCH(QString, tolerance);
+        QFETCH(bool, blankOK);
+        Form.reset();
+        const QString path = QSettings().fileName();
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(file);
+        }
+        Form = std::make_unique<TfrmVemoParam>(*Pack);
+        Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
+        QCOMPARE(Form->size(), QSize(566, 489));
+        for (const auto& def : paramsearch::CriterionDefs) {
+            QCOMPARE(Get<QComboBox>(StyleBoxOf(def))->currentText(), def.Heading == std::string("Vh") ? vhStyle : QString());
+            QCOMPARE(Get<QLineEdit>(ValueBoxOf(def))->text(), QString("0"));
+        }
+        QCOMPARE(Get<QComboBox>("comTolerance")->currentText(), tolerance);
+        QCOMPARE(Get<QCheckBox>("cbBlanksOK")->isChecked(), blankOK);
+        QVERIFY(Seam.Messages.isEmpty());
     }
 };
 

@@ -9,13 +9,9 @@
 #include "fStartup.h"
 #include "fTubedata.h"
 
-#ifdef ZEZAVO_HAVE_SHELLDIALOGS
 #include "fAbout.h"
 #include "fInfo.h"
-#endif
-#ifdef ZEZAVO_HAVE_PARAMSEARCH
 #include "fParam.h"
-#endif
 
 #include <QAction>
 #include <QApplication>
@@ -109,10 +105,6 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     connect(actHelpContents, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/index.html"); });
     connect(actHelpDonate, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/donations.html"); });
     connect(actHelpAbout, &QAction::triggered, this, &TfrmZezaVo::actHelpAboutExecute);
-#ifndef ZEZAVO_HAVE_SHELLDIALOGS
-    actFileInfo->setEnabled(false);
-    actHelpAbout->setEnabled(false);
-#endif
     actSearchParametric->setEnabled(false);
 
     // F1 anywhere in the program asks for the focused control's help page.
@@ -143,7 +135,6 @@ QAction* TfrmZezaVo::MakeAction(const char* name, const QString& caption, const 
 void TfrmZezaVo::SetParametricSearch(QDialog* form) {
     ParamForm = form;
     actSearchParametric->setEnabled(form != nullptr);
-#ifdef ZEZAVO_HAVE_PARAMSEARCH
     // A selected result shows its tube here; a finished search hands its tubes to the filter list.
     if (auto* param = qobject_cast<TfrmVemoParam*>(form)) {
         TframeTubedata* frame = TubeFrame;
@@ -152,7 +143,6 @@ void TfrmZezaVo::SetParametricSearch(QDialog* form) {
         });
         connect(param, &TfrmVemoParam::filterItemsChanged, frame, &TframeTubedata::SetFilterItems);
     }
-#endif
 }
 
 void TfrmZezaVo::changeEvent(QEvent* event) {
@@ -232,19 +222,15 @@ void TfrmZezaVo::actSearchCompareExecute() {
 }
 
 void TfrmZezaVo::actFileInfoExecute() {
-#ifdef ZEZAVO_HAVE_SHELLDIALOGS
     ui::RunHandler(this, [this] {
         TfrmZezaVoInfo dialog(Pack, nullptr);
         dialog.exec();
     });
-#endif
 }
 
 void TfrmZezaVo::actHelpAboutExecute() {
-#ifdef ZEZAVO_HAVE_SHELLDIALOGS
     ui::RunHandler(this, [] {
         TfrmZezaVoAbout dialog(pictures::StartupPicture(), nullptr);
         dialog.exec();
     });
-#endif
 }

@@ -167,6 +167,8 @@ void TfrmZezaVo::FormActivate() {
     // alone: a list written by the basing link or the parametric search must survive them.
     if (Activated) return;
     Activated = true;
+    // Pending paints first, then a short pause with the finished start-up window still on
+    // screen, so its last stage is seen before it goes rather than flashing past.
     QApplication::processEvents();
     QThread::msleep(100);
     if (Startup) Startup->hide();

@@ -10,7 +10,7 @@ jobs=${JOBS:-$(nproc)}
 min_time=${MIN_TIME:-1}
 
 # The pack first, then the same build embeds it in the program it measures.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEZAVO_PACK=
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCH=ON -DZEZAVO_PACK=
 cmake --build "$build" -j"$jobs" --target synth-pack zezavo-pack
 pack="$(cd "$build" && pwd)/full-scale.pack"
 "$build/bench/synth-pack" "$pack"

@@ -8,6 +8,7 @@ add_library(shelldialogs STATIC
     ${CMAKE_CURRENT_LIST_DIR}/fInfo.cpp ${CMAKE_CURRENT_LIST_DIR}/fInfo.h
     ${CMAKE_CURRENT_LIST_DIR}/fAbout.cpp ${CMAKE_CURRENT_LIST_DIR}/fAbout.h
     ${CMAKE_CURRENT_LIST_DIR}/DialogParts.cpp ${CMAKE_CURRENT_LIST_DIR}/DialogParts.h)
+set_target_properties(shelldialogs PROPERTIES AUTOMOC ON)
 target_include_directories(shelldialogs PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(shelldialogs PRIVATE ZEZAVO_MAKER_URL="${ZEZAVO_MAKER_URL}")
 target_link_libraries(shelldialogs PUBLIC datapack zezavo_ui Qt6::Widgets PRIVATE query helpfiles zezavo_common)

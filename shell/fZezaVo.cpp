@@ -10,13 +10,9 @@
 #include "fStartup.h"
 #include "fTubedata.h"
 
-#ifdef ZEZAVO_HAVE_SHELLDIALOGS
 #include "fAbout.h"
 #include "fInfo.h"
-#endif
-#ifdef ZEZAVO_HAVE_PARAMSEARCH
 #include "fParam.h"
-#endif
 
 #include <QAction>
 #include <QApplication>
@@ -136,10 +132,6 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     connect(actHelpContents, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/index.html"); });
     connect(actHelpDonate, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/donations.html"); });
     connect(actHelpAbout, &QAction::triggered, this, &TfrmZezaVo::actHelpAboutExecute);
-#ifndef ZEZAVO_HAVE_SHELLDIALOGS
-    actFileInfo->setEnabled(false);
-    actHelpAbout->setEnabled(false);
-#endif
     actSearchParametric->setEnabled(false);
 
     // F1 anywhere in the program asks for the focused control's help page.
@@ -174,7 +166,6 @@ QAction* TfrmZezaVo::MakeAction(const char* name, const QString& caption, const 
 void TfrmZezaVo::SetParametricSearch(QDialog* form) {
     ParamForm = form;
     actSearchParametric->setEnabled(form != nullptr);
-#ifdef ZEZAVO_HAVE_PARAMSEARCH
     // A selected result shows its tube here; a finished search hands its tubes to the filter list.
     if (auto* param = qobject_cast<TfrmVemoParam*>(form)) {
         TframeTubedata* frame = TubeFrame;
@@ -187,7 +178,6 @@ void TfrmZezaVo::SetParametricSearch(QDialog* form) {
             ReportFill(static_cast<int>(designators.size()));
         });
     }
-#endif
 }
 
 void TfrmZezaVo::closeEvent(QCloseEvent* event) {
@@ -222,6 +212,8 @@ void TfrmZezaVo::FormActivate() {
     // alone: a list written by the basing link or the parametric search must survive them.
     if (Activated) return;
     Activated = true;
+    // Pending paints first, then a short pause with the finished start-up window still on
+    // screen, so its last stage is seen before it goes rather than flashing past.
     QApplication::processEvents();
     QThread::msleep(100);
     if (Startup) Startup->hide();
@@ -295,19 +287,15 @@ void TfrmZezaVo::actSearchCompareExecute() {
 }
 
 void TfrmZezaVo::actFileInfoExecute() {
-#ifdef ZEZAVO_HAVE_SHELLDIALOGS
     ui::RunHandler(this, [this] {
         TfrmZezaVoInfo dialog(Pack, nullptr);
         dialog.exec();
     });
-#endif
 }
 
 void TfrmZezaVo::actHelpAboutExecute() {
-#ifdef ZEZAVO_HAVE_SHELLDIALOGS
     ui::RunHandler(this, [] {
         TfrmZezaVoAbout dialog(pictures::StartupPicture(), nullptr);
         dialog.exec();
     });
-#endif
 }

@@ -8,14 +8,9 @@
 #include "fStartup.h"
 #include "fTubedata.h"
 #include "fZezaVo.h"
-
-#ifdef ZEZAVO_HAVE_SHELLDIALOGS
 #include "fAbout.h"
 #include "fInfo.h"
-#endif
-#ifdef ZEZAVO_HAVE_PARAMSEARCH
 #include "fParam.h"
-#endif
 
 #include <QApplication>
 
@@ -35,16 +30,14 @@ int main(int argc, char* argv[]) {
     startup.FormActivate();
 
     TfrmZezaVo mainWindow(pack, &startup);
-#ifdef ZEZAVO_HAVE_SHELLDIALOGS
-    // Made at start as the program always has; each use of Info or About makes a fresh one.
+    // Kept for the start-up sequence only: the program makes its windows in a fixed order
+    // (main window, Info, About, Find, parametric search) and these two hold their places in
+    // it. They are never shown; each use of Info or About makes a fresh dialog.
     auto info = std::make_unique<TfrmZezaVoInfo>(pack, nullptr);
     auto about = std::make_unique<TfrmZezaVoAbout>(pictures::StartupPicture(), nullptr);
-#endif
     auto* find = new TfrmZezaVoFind(&mainWindow);
     mainWindow.TubeFrame->SetFindDialog(find);
-#ifdef ZEZAVO_HAVE_PARAMSEARCH
     mainWindow.SetParametricSearch(new TfrmVemoParam(pack, &mainWindow));
-#endif
 
     mainWindow.show();
     return QApplication::exec();

@@ -8,9 +8,7 @@
 #include "fStartup.h"
 #include "fTubedata.h"
 #include "fZezaVo.h"
-#ifdef ZEZAVO_HAVE_PARAMSEARCH
 #include "fParam.h"
-#endif
 
 #include <QAction>
 #include <QComboBox>
@@ -185,7 +183,6 @@ private slots:
         QCOMPARE(main.height() - main.menuBar()->height(), 456);
     }
 
-#ifdef ZEZAVO_HAVE_PARAMSEARCH
     // Ctrl+S shows the search form; its results reach the tube frame.
     void parametricSearchReachesTheFrame() {
         auto s = Start(BrowserPackBytes());
@@ -209,7 +206,6 @@ private slots:
         QCOMPARE(main.TubeFrame->findChild<QLabel*>("labType")->text(), QString("ECC82"));
         QVERIFY(Seam.Messages.isEmpty());
     }
-#endif
 
     void helpKeywords_data() {
         QTest::addColumn<QString>("widget");

@@ -4,6 +4,7 @@
 // Pinout, Substitutes and Data sheet links tabs are widgets of their own.
 
 #include "ClickLabel.h"
+#include "TubeModel.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -68,6 +69,12 @@ public:
     // Progress text of the fills; the main window shows it in its status bar.
     void ShowStatus(const QString& text);
 
+    // The designator last given to ShowTube ("." before the first).
+    QString ShownDesignator() const { return labType->text(); }
+    // The models that decide whether the Short data tab links to the anode characteristics;
+    // without any it shows no link.
+    void SetModels(const tubemodel::TModelSet* models) { Models = models; }
+
     // The Find dialog to use; without one the frame makes its own on first use.
     void SetFindDialog(TfrmZezaVoFind* dialog) { FindDialog = dialog; }
     TfrmZezaVoFind* Find();
@@ -76,6 +83,8 @@ public:
 
 signals:
     void statusMessage(const QString& text);
+    // The Short data tab's "Anode characteristics..." link was followed.
+    void curvesRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -93,6 +102,7 @@ private:
 
     const datapack::TDataPack& Pack;
     TfrmZezaVoFind* FindDialog = nullptr;
+    const tubemodel::TModelSet* Models = nullptr;
     std::array<QPixmap, 2> ilsLeds; // unlit, lit
     bool HasSubs = false, HasRatings = false, HasShort = false, HasSheets = false;
 
@@ -106,5 +116,6 @@ private:
     TPinoutTab* tabPinout = nullptr;
     TSubstitutesTab* tabSubs = nullptr;
     QTreeWidget *lvwRatings = nullptr, *lvwShort = nullptr;
+    QLabel* labCurves = nullptr; // the link under the short data
     TSheetsTab* TabSheet3 = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "SubstitutesTab.h"
 #include "Texts.h"
 #include "TextFuncs.h"
+#include "TubeCurves.h"
 #include "TubeDisplay.h"
 #include "UiSeam.h"
 #include "fFind.h"
@@ -15,6 +16,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QSplitter>
 #include <QTabBar>
@@ -46,6 +48,28 @@ QWidget* Spacer(const char* name, QWidget* parent) {
     w->setFixedHeight(2);
     return w;
 }
+
+// A link label that Enter or Space follows as soon as Tab has given it the focus; a plain
+// label wants a second Tab into its text first.
+class TKeyLink final : public QLabel {
+public:
+    TKeyLink(const QString& caption, const QString& href, QWidget* parent)
+        : QLabel("<a href=\"" + href + "\">" + caption + "</a>", parent), Href(href) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (event->modifiers() == Qt::NoModifier &&
+            (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            emit linkActivated(Href);
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+
+private:
+    QString Href;
+};
 
 } // namespace
 
@@ -174,6 +198,19 @@ void TframeTubedata::BuildRight(QSplitter* splitter) {
     TabSheet2->setObjectName("TabSheet2");
     lvwShort = browser::MakeListView("lvwShort", TabSheet2);
     ui::SetHelpKeyword(lvwShort, "vemopehelp/short_data_column_headings.html");
+    // A link, not a button: it reads as a way on to more about the data above it. Tab reaches
+    // it and Enter follows it, as a click does.
+    labCurves = new TKeyLink("Anode characteristics...", "curves", TabSheet2);
+    labCurves->setObjectName("labCurves");
+    labCurves->setTextFormat(Qt::RichText);
+    labCurves->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    labCurves->setFocusPolicy(Qt::StrongFocus);
+    labCurves->setStyleSheet("QLabel:focus { border: 1px dotted palette(text); }"); // shows where Tab went
+    labCurves->setToolTip("Anode characteristics, load line and operating point of the shown tube");
+    labCurves->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    TabSheet2->layout()->addWidget(labCurves);
+    labCurves->hide();
+    connect(labCurves, &QLabel::linkActivated, this, [this] { emit curvesRequested(); });
     pgeData->addTab(TabSheet2, "Short data");
 
     TabSheet3 = new TSheetsTab(Pack);
@@ -313,6 +350,7 @@ void TframeTubedata::resizeEvent(QResizeEvent* event) {
 void TframeTubedata::ShowTube(const QString& designator) {
     ui::TBusyCursor busy;
     labType->setText(designator);
+    labCurves->hide(); // until the tube is known to have a model
     const query::TTubeDisplay d = query::TubeDisplay(Pack, S(designator));
     // A part that could not be gathered stops the display there, as its error would have while
     // filling that tab: the tabs after it go on showing the previous tube.
@@ -336,6 +374,7 @@ void TframeTubedata::ShowTube(const QString& designator) {
     SetLamp(imgLedSheets, HasSheets);
     for (QLabel* lamp : {imgLedPinout, imgLedSubs, imgLedRatings, imgLedShort, imgLedSheets})
         lamp->repaint();
+    labCurves->setVisible(Models && tubemodel::ModelFor(Pack, *Models, S(designator)).Model);
     History.Shown(S(designator));
     emit historyChanged();
 }

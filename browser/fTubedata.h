@@ -5,6 +5,7 @@
 
 #include "ClickLabel.h"
 #include "ShowHistory.h"
+#include "TubeModel.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -75,6 +76,11 @@ public:
     bool GoForward();
     bool CanGoBack() const { return History.CanGoBack(); }
     bool CanGoForward() const { return History.CanGoForward(); }
+    // The designator last given to ShowTube ("." before the first).
+    QString ShownDesignator() const { return labType->text(); }
+    // The models that decide whether the Short data tab links to the anode characteristics;
+    // without any it shows no link.
+    void SetModels(const tubemodel::TModelSet* models) { Models = models; }
 
     // The Find dialog to use; without one the frame makes its own on first use.
     void SetFindDialog(TfrmZezaVoFind* dialog) { FindDialog = dialog; }
@@ -88,6 +94,8 @@ signals:
     void filled(int count);
     // A tube was shown or the history stepped: Back and Forward may have changed.
     void historyChanged();
+    // The Short data tab's "Anode characteristics..." link was followed.
+    void curvesRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -106,6 +114,7 @@ private:
     const datapack::TDataPack& Pack;
     query::TShowHistory History;
     TfrmZezaVoFind* FindDialog = nullptr;
+    const tubemodel::TModelSet* Models = nullptr;
     std::array<QPixmap, 2> ilsLeds; // unlit, lit
     bool HasSubs = false, HasRatings = false, HasShort = false, HasSheets = false;
 
@@ -119,5 +128,6 @@ private:
     TPinoutTab* tabPinout = nullptr;
     TSubstitutesTab* tabSubs = nullptr;
     QTreeWidget *lvwRatings = nullptr, *lvwShort = nullptr;
+    QLabel* labCurves = nullptr; // the link under the short data
     TSheetsTab* TabSheet3 = nullptr;
 };

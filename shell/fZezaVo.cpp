@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <exception>
+
 namespace {
 const QString Title = "VEMO Zerivavi Rozezor 1.1";
 const QString FillText = "Done: found %1 tubes";
@@ -122,12 +124,19 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
             // One window, kept between uses, showing the tube the frame shows.
             auto* curves = findChild<TfrmCurves*>();
             if (!curves) curves = new TfrmCurves(Pack, CarriedModels(), this);
-            curves->ShowTube(TubeFrame->findChild<QLabel*>("labType")->text());
+            curves->ShowTube(TubeFrame->ShownDesignator());
             curves->show();
             curves->raise();
             curves->activateWindow();
         });
     });
+    // The Short data tab's link opens the same window. Models that cannot be read (a broken
+    // build) leave the link out; Ctrl+G then reports the fault.
+    try {
+        TubeFrame->SetModels(&CarriedModels());
+    } catch (const std::exception&) {
+    }
+    connect(TubeFrame, &TframeTubedata::curvesRequested, actSearchCurves, &QAction::trigger);
     connect(actSearchCompare, &QAction::triggered, this, &TfrmZezaVo::actSearchCompareExecute);
     connect(actHelpContents, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/index.html"); });
     connect(actHelpDonate, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/donations.html"); });

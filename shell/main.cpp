@@ -1,44 +1,11 @@
-// The program: load the embedded data pack behind the start-up window, then create the
-// main window and the dialogs, and run until the main window closes.
+// The program: the embedded data pack handed to the program's run.
 
 #include "EmbeddedPack.h"
-#include "Loader.h"
-#include "Pictures.h"
-#include "fFind.h"
-#include "fStartup.h"
-#include "fTubedata.h"
-#include "fZezaVo.h"
-#include "fAbout.h"
-#include "fInfo.h"
-#include "fParam.h"
+#include "Program.h"
 
 #include <QApplication>
 
-#include <memory>
-
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("zezavo");
-    // The remembered window places and search criteria go under ~/.config/VEMO/zezavo.conf.
-    QApplication::setOrganizationName("VEMO");
-    QApplication::setWindowIcon(pictures::ProgramIcon());
-
-    datapack::TDataPack pack;
-    // Shown first; the whole pack is loaded before anything that needs it exists.
-    TfrmZezaVoStartup startup(pack, EmbeddedPack());
-    startup.show();
-    startup.FormActivate();
-
-    TfrmZezaVo mainWindow(pack, &startup);
-    // Kept for the start-up sequence only: the program makes its windows in a fixed order
-    // (main window, Info, About, Find, parametric search) and these two hold their places in
-    // it. They are never shown; each use of Info or About makes a fresh dialog.
-    auto info = std::make_unique<TfrmZezaVoInfo>(pack, nullptr);
-    auto about = std::make_unique<TfrmZezaVoAbout>(pictures::StartupPicture(), nullptr);
-    auto* find = new TfrmZezaVoFind(&mainWindow);
-    mainWindow.TubeFrame->SetFindDialog(find);
-    mainWindow.SetParametricSearch(new TfrmVemoParam(pack, &mainWindow));
-
-    mainWindow.show();
-    return QApplication::exec();
+    return RunProgram(EmbeddedPack());
 }

@@ -27,6 +27,7 @@ struct TCli {
     datapack::TBytes Embedded = fixtures::SamplePack();
     std::vector<std::string> Opened; // what the launcher was asked to open
     bool BrowserStarts = true;
+    tubemodel::TModelSet Models; // the models curves and opoint read
 
     TOutcome Run(const std::vector<std::string>& args) {
         zezavocli::TEnvironment env;
@@ -35,6 +36,7 @@ struct TCli {
             Opened.push_back(url);
             return BrowserStarts;
         };
+        env.Models = [this]() -> const tubemodel::TModelSet& { return Models; };
         std::ostringstream out, err;
         TOutcome o;
         o.Code = zezavocli::Run(args, out, err, env);

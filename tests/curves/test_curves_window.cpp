@@ -1,7 +1,8 @@
 // The "Anode characteristics" window on the offscreen platform, with the shipped database and
 // models as the program carries them: typing a stage moves the load line and the operating
 // point, bad values and tubes without a model say why, the picture and the CSV are written
-// whole or reported, and the main window opens it with Ctrl+G and F1 finds its help page.
+// whole or reported, and the main window opens it with Ctrl+G and from the Short data tab's
+// link, and F1 finds its help page.
 
 #include "CurvesChart.h"
 #include "EmbeddedModels.h"
@@ -22,6 +23,9 @@
 #include <QRadioButton>
 #include <QScatterSeries>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
@@ -249,6 +253,49 @@ private slots:
         // Again with another tube: the same window, now showing that tube.
         main.TubeFrame->ShowTube("12AX7");
         action->trigger();
+        QCOMPARE(main.findChildren<TfrmCurves*>().size(), 1);
+        QCOMPARE(curves->Tube(), QString("12AX7"));
+    }
+
+    // The Short data tab links to the window for a tube with a model, its own or an identical
+    // tube's, and not for one without; a click or Tab and Enter open the window Ctrl+G opens.
+    void openedFromTheShortDataLink() {
+        Window.reset();
+        TfrmZezaVo main(Pack, nullptr);
+        main.show();
+        QTRY_VERIFY(main.FirstActivationDone());
+        auto* tabs = main.findChild<QTabWidget*>("pgeData");
+        QVERIFY(tabs);
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(3).center());
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), QString("Short data"));
+        QLabel* link = main.findChild<QLabel*>("labCurves");
+        QVERIFY(link);
+
+        main.TubeFrame->ShowTube("OA2"); // a voltage regulator: no model
+        QCOMPARE(main.TubeFrame->ShownDesignator(), QString("OA2"));
+        QVERIFY(!link->isVisible());
+        main.TubeFrame->ShowTube("ECC83"); // drawn with 12AX7's model
+        QTRY_VERIFY(link->isVisible());
+        QCOMPARE(link->text().contains(">Anode characteristics...</a>"), true);
+        QVERIFY(!main.findChild<TfrmCurves*>());
+        QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+        TfrmCurves* curves = nullptr;
+        QTRY_VERIFY((curves = main.findChild<TfrmCurves*>()) && curves->isVisible());
+        QCOMPARE(curves->Tube(), QString("ECC83"));
+        curves->close();
+
+        // By keyboard: Tab from the short data list reaches the link, Enter follows it.
+        main.TubeFrame->ShowTube("12AX7");
+        QTRY_VERIFY(link->isVisible());
+        main.activateWindow();
+        QTRY_VERIFY(main.isActiveWindow());
+        auto* list = main.findChild<QTreeWidget*>("lvwShort");
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Tab);
+        QTRY_VERIFY(link->hasFocus());
+        QTest::keyClick(link, Qt::Key_Return);
+        QTRY_VERIFY(curves->isVisible());
         QCOMPARE(main.findChildren<TfrmCurves*>().size(), 1);
         QCOMPARE(curves->Tube(), QString("12AX7"));
     }

@@ -1,8 +1,10 @@
 // The start-up window and the main window on the offscreen platform: the loading stages,
-// a failed load, the first activation's fill, the menu and the help keywords.
+// a failed load and the program's exit status, the first activation's fill, the menu and the
+// help keywords.
 
 #include "GuiFixtures.h"
 #include "Loader.h"
+#include "Program.h"
 #include "UiSeam.h"
 #include "fFind.h"
 #include "fStartup.h"
@@ -11,6 +13,7 @@
 #include "fParam.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -116,6 +119,39 @@ private slots:
         QCOMPARE(main.TubeFrame->lbFilter->count(), 0);
         QCOMPARE(main.TubeFrame->findChild<QLabel*>("labType")->text(), QString("."));
         QCOMPARE(Seam.Messages.size(), 1);
+    }
+
+    // The program's whole run: a failed load ends it with status 1 after the one error box; a
+    // good pack runs until the user closes the main window, then ends with 0.
+    void programExitStatus() {
+        datapack::TBytes damaged = BrowserPackBytes();
+        damaged[0] ^= 0x5A;
+        QCOMPARE(RunProgram(damaged), 1);
+        QCOMPARE(Seam.Messages.size(), 1);
+        QCOMPARE(Seam.Messages[0].Text, QString("Database fails integrity check"));
+
+        Seam.Clear();
+        QGuiApplication::setQuitOnLastWindowClosed(true); // as in the program
+        QString shown;
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* main = qobject_cast<TfrmZezaVo*>(w);
+                    main && main->isVisible() && main->TubeFrame->ShownDesignator() != ".") {
+                    shown = main->TubeFrame->ShownDesignator();
+                    main->close();
+                }
+        });
+        user.start(20);
+        QTimer guard; // ends a run that would not end
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, this, [] { QApplication::exit(99); });
+        guard.start(20000);
+        const int status = RunProgram(BrowserPackBytes());
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        QCOMPARE(status, 0);
+        QCOMPARE(shown, QString("0A2"));
+        QVERIFY(Seam.Messages.isEmpty());
     }
 
     // Only the first activation fills the list: later ones must not throw away a list that the
@@ -349,7 +385,6 @@ private slots:
         QCOMPARE(label->text(), QString("Done: found 0 tubes: no tube matches, so the filter list is empty"));
         QVERIFY(Seam.Messages.isEmpty());
     }
-#endif
 
     // No browser for a help page: the same warning the data sheet links give.
     void helpWithoutABrowserWarns() {

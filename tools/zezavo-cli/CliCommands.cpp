@@ -69,6 +69,8 @@ const std::vector<std::unique_ptr<TCommand>>& Commands() {
         list.push_back(MakeFindCommand());
         list.push_back(MakeInfoCommand());
         list.push_back(MakeOpenCommand());
+        list.push_back(MakeCurvesCommand());
+        list.push_back(MakeOpointCommand());
         return list;
     }();
     return commands;
@@ -171,7 +173,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 
     // Text goes to a buffer first, so that a command that fails half-way prints only its error.
     std::ostringstream buffer;
-    TContext context{*pack, parsed.Has("json"), buffer, err, env.OpenUrl};
+    TContext context{*pack, parsed.Has("json"), buffer, err, env.OpenUrl, env.Models};
     try {
         const int code = command->Execute(parsed, context);
         out << buffer.str();

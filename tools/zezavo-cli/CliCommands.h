@@ -5,6 +5,7 @@
 // data pack and the browser launcher.
 
 #include "Loader.h"
+#include "TubeModel.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,10 +29,14 @@ constexpr int ExitUsage = 2;    // bad command line
 // Opens a web address in the default browser; true when a browser was started.
 using TOpenUrl = std::function<bool(const std::string& url)>;
 
+// The models of the anode characteristics, read only by a command that needs them.
+using TModelSource = std::function<const tubemodel::TModelSet&()>;
+
 // What the commands take from outside the process.
 struct TEnvironment {
     std::span<const uint8_t> EmbeddedPack; // used when no --pack is given
     TOpenUrl OpenUrl;
+    TModelSource Models; // the carried models, whichever pack is read
 };
 
 // A command line that cannot be carried out as written; Run reports it with exit code 2.
@@ -66,6 +71,7 @@ struct TContext {
     std::ostream& Out;
     std::ostream& Err;
     const TOpenUrl& OpenUrl;
+    const TModelSource& Models;
 };
 
 class TCommand {
@@ -90,6 +96,8 @@ std::unique_ptr<TCommand> MakeFilterCommand();
 std::unique_ptr<TCommand> MakeFindCommand();
 std::unique_ptr<TCommand> MakeInfoCommand();
 std::unique_ptr<TCommand> MakeOpenCommand();
+std::unique_ptr<TCommand> MakeCurvesCommand();
+std::unique_ptr<TCommand> MakeOpointCommand();
 
 // The messages for running out of memory and for an error of no known kind.
 inline constexpr const char* OutOfMemoryText = "not enough memory to carry out the command";

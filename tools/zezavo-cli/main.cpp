@@ -1,7 +1,9 @@
-// zezavo-cli: hands the command line, the built-in data pack and the browser to the commands.
+// zezavo-cli: hands the command line, the built-in data pack, the carried models and the browser
+// to the commands.
 
 #include "Browser.h"
 #include "CliCommands.h"
+#include "EmbeddedModels.h"
 #include "EmbeddedPack.h"
 
 #include <iostream>
@@ -14,6 +16,7 @@ int main(int argc, char** argv) {
     zezavocli::TEnvironment env;
     env.EmbeddedPack = EmbeddedPack();
     env.OpenUrl = zezavocli::OpenUrlInBrowser;
+    env.Models = []() -> const tubemodel::TModelSet& { return CarriedModels(); };
     const int code = zezavocli::Run(args, std::cout, std::cerr, env);
     std::cout.flush();
     return std::cout ? code : zezavocli::ExitNothing;

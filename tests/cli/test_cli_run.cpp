@@ -77,7 +77,7 @@ TEST(Usage, HelpForTheProgramAndEveryCommand) {
             EXPECT_NE(o.Out.find("--pack FILE"), std::string::npos);
         }
     }
-    EXPECT_EQ(Commands().size(), 5u);
+    EXPECT_EQ(Commands().size(), 6u);
 }
 
 TEST(Packs, PackFileReplacesTheBuiltInOne) {

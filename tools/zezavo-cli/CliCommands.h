@@ -90,6 +90,7 @@ std::unique_ptr<TCommand> MakeFilterCommand();
 std::unique_ptr<TCommand> MakeFindCommand();
 std::unique_ptr<TCommand> MakeInfoCommand();
 std::unique_ptr<TCommand> MakeOpenCommand();
+std::unique_ptr<TCommand> MakeCompareCommand();
 
 // The largest pack file read: a pack's offsets are 32 bits wide.
 constexpr uint64_t MaxPackBytes = 0xFFFFFFFFu;

@@ -76,6 +76,8 @@ public:
 
 signals:
     void statusMessage(const QString& text);
+    // "Compare with X" on the Substitutes tab: the shown tube and X.
+    void compareRequested(const QStringList& designators);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

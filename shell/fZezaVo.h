@@ -47,6 +47,8 @@ private:
     void actFileInfoExecute();
     void actHelpAboutExecute();
     void actSearchCompareExecute();
+    // Shows the compare window; with designators it compares them, replacing what it held.
+    void OpenCompare(const QStringList& designators);
 
     const datapack::TDataPack& Pack;
     TfrmZezaVoStartup* Startup;

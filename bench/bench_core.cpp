@@ -4,6 +4,7 @@
 
 #include "Compare.h"
 #include "Loader.h"
+#include "TubeDisplay.h"
 #include "TubeQueries.h"
 
 #include <benchmark/benchmark.h>
@@ -85,6 +86,31 @@ void BM_GatherTube(benchmark::State& state) {
         benchmark::DoNotOptimize(GatherTube(p, d));
 }
 BENCHMARK(BM_GatherTube)->Unit(benchmark::kMicrosecond);
+
+// What the window's ShowTube asks of the query layer, for the rich tube and for the tube with
+// the most substitutes (each listed substitute gets its check).
+void BM_TubeDisplay(benchmark::State& state, bool mostSubstitutes) {
+    const TDataPack& p = Loaded();
+    std::string d = RichDesignator();
+    if (mostSubstitutes) {
+        std::size_t most = 0;
+        for (int32_t i = 0; i < p.Designators.Count; ++i) {
+            const std::size_t n =
+                SubstitutesOf(p, p.Designators.Entries[static_cast<std::size_t>(i)].DesCode).size();
+            if (n > most) most = n, d = p.Designators.DesignatorName(i);
+        }
+    }
+    state.SetLabel(d);
+    std::size_t substitutes = 0;
+    for (auto _ : state) {
+        const query::TTubeDisplay v = query::TubeDisplay(p, d);
+        substitutes = v.Substitutes.size();
+        benchmark::DoNotOptimize(v.Entry);
+    }
+    state.counters["substitutes"] = static_cast<double>(substitutes);
+}
+BENCHMARK_CAPTURE(BM_TubeDisplay, rich_tube, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TubeDisplay, most_substitutes, true)->Unit(benchmark::kMicrosecond);
 
 // One substitute check as the compare window and the Substitutes tab run it: the late rich tube
 // against its substitute with the most data, both looked up by designator.

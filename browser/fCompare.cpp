@@ -281,15 +281,7 @@ void TfrmCompare::FillDiagrams() {
 }
 
 void TfrmCompare::FillNotes() {
-    QString text;
-    if (Table)
-        for (const datapack::TComparison& pair : Table->Pairs) {
-            text += Q(pair.B + " for " + pair.A + ": " + datapack::VerdictName(pair.Verdict)) + "\n";
-            for (const datapack::TDifference& d : pair.Differences)
-                text += "  " + Q(d.Note) + "\n";
-            text += "\n";
-        }
-    memNotes->setPlainText(text.trimmed());
+    memNotes->setPlainText(Table ? Q(datapack::PairNotesText(*Table)).trimmed() : QString());
 }
 
 void TfrmCompare::CopyTable() {

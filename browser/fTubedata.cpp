@@ -224,6 +224,8 @@ void TframeTubedata::BuildRight(QSplitter* splitter) {
         // Showing the substitute rebuilds this very list; let the click finish first.
         QTimer::singleShot(0, this, [this, designator] { ui::RunHandler(this, [&] { ShowTube(designator); }); });
     });
+    connect(tabSubs, &TSubstitutesTab::compareRequested, this,
+            [this](const QString& shown, const QString& substitute) { emit compareRequested({shown, substitute}); });
     connect(TabSheet3, &TSheetsTab::statusMessage, this, &TframeTubedata::ShowStatus);
     connect(pgeData->tabBar(), &QTabBar::currentChanged, this, [this] { PlaceLamps(); });
 }

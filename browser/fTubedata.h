@@ -96,6 +96,8 @@ signals:
     void historyChanged();
     // The Short data tab's "Anode characteristics..." link was followed.
     void curvesRequested();
+    // "Compare with X" on the Substitutes tab: the shown tube and X.
+    void compareRequested(const QStringList& designators);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -379,6 +379,16 @@ TComparison CompareTubes(const TDataPack& pack, const std::string& a, const std:
     return CompareFacts(GatherFacts(pack, a), GatherFacts(pack, b));
 }
 
+std::vector<TComparison> CompareWithEach(const TDataPack& pack, const std::string& a,
+                                         const std::vector<std::string>& others) {
+    const TTubeFacts facts = GatherFacts(pack, a);
+    std::vector<TComparison> out;
+    out.reserve(others.size());
+    for (const std::string& b : others)
+        out.push_back(CompareFacts(facts, GatherFacts(pack, b)));
+    return out;
+}
+
 std::string NotesText(const TComparison& comparison) {
     std::vector<std::string> notes;
     for (const TDifference& d : comparison.Differences)

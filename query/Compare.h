@@ -57,6 +57,11 @@ struct TComparison {
 // more than 20 % apart. Throws the designator table's error for a designator the pack lacks.
 TComparison CompareTubes(const TDataPack& pack, const std::string& a, const std::string& b);
 
+// Tube `a` against each of `others` in turn, as CompareTubes would, with `a` gathered once: the
+// checks of a tube's substitute list.
+std::vector<TComparison> CompareWithEach(const TDataPack& pack, const std::string& a,
+                                         const std::vector<std::string>& others);
+
 // The notes of a comparison, one per line: the tooltip of a substitute's "Check" cell.
 std::string NotesText(const TComparison& comparison);
 
@@ -89,6 +94,11 @@ TCompareTable CompareTable(const TDataPack& pack, const std::vector<std::string>
 
 // The table as tab-separated text: a header line ("Field" and the designators), then one line per row.
 std::string CompareTableText(const TCompareTable& table);
+
+// The check of each later tube against the first as the compare window's notes show it: a line
+// "6922 for 6DJ8: series-heater", then each difference's note indented by two blanks, pairs a
+// blank line apart.
+std::string PairNotesText(const TCompareTable& table);
 
 // {"tubes": [...], "pairs": [{"a", "b", "verdict", "differences": [{"kind", "field", "a", "b", "note"}]}]}
 void WriteCompareJson(TJsonWriter& json, const TCompareTable& table);

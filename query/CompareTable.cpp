@@ -133,6 +133,17 @@ std::string CompareTableText(const TCompareTable& table) {
     return out;
 }
 
+std::string PairNotesText(const TCompareTable& table) {
+    std::string out;
+    for (const TComparison& pair : table.Pairs) {
+        if (!out.empty()) out += "\n";
+        out += pair.B + " for " + pair.A + ": " + VerdictName(pair.Verdict) + "\n";
+        for (const TDifference& d : pair.Differences)
+            out += "  " + d.Note + "\n";
+    }
+    return out;
+}
+
 void WriteCompareJson(TJsonWriter& json, const TCompareTable& table) {
     json.BeginObject().Key("tubes").StringArray(table.Tubes).Key("pairs").BeginArray();
     for (const TComparison& pair : table.Pairs) {

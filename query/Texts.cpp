@@ -7,7 +7,7 @@ const char* const BrowserWarning = "VEMO Zerivavi Rozezor was not able to start 
 const char* const EmptyFindText = "To find by designator, you must type in at least one character";
 const char* const NoBasingText = "No basing data available";
 
-const std::array<const char*, 2> SubstituteCaptions = {"Substitute", "Category"};
+const std::array<const char*, 3> SubstituteCaptions = {"Substitute", "Category", "Check"};
 const std::array<const char*, 5> SheetCaptions = {"Relation", "Tube", "Site", "Format", "Data sheet URL"};
 const char* const MuCaption = "Mu";
 

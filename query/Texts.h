@@ -15,7 +15,7 @@ extern const char* const NoBasingText;
 
 // Column captions of the Substitutes and Data sheet links lists, and of the derived column
 // that ends the short data list.
-extern const std::array<const char*, 2> SubstituteCaptions;
+extern const std::array<const char*, 3> SubstituteCaptions;
 extern const std::array<const char*, 5> SheetCaptions;
 extern const char* const MuCaption;
 

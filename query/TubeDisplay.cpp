@@ -3,6 +3,9 @@
 #include "Texts.h"
 #include "ViewRules.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace query {
 
 std::vector<std::size_t> TTable::VisibleColumns() const {
@@ -28,6 +31,28 @@ std::vector<std::string> TPinoutPart::PinLines() const {
 }
 
 std::string TPinoutPart::BasingCaption() const { return HasBasing ? BasingName : NoBasingText; }
+
+std::vector<std::string> TSubstituteLine::Cells() const {
+    return {Designator, CategoryText, datapack::VerdictCaption(Check.Verdict)};
+}
+
+std::vector<std::size_t> SubstituteOrder(const std::vector<TSubstituteLine>& lines, ESubstituteColumn column,
+                                         bool descending) {
+    std::vector<std::size_t> order(lines.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    auto less = [&](const TSubstituteLine& a, const TSubstituteLine& b) {
+        switch (column) {
+        case ESubstituteColumn::Category: return a.Category < b.Category;
+        case ESubstituteColumn::Check: return a.Check.Verdict < b.Check.Verdict;
+        case ESubstituteColumn::Designator: break;
+        }
+        return browser::CellLess(a.Designator, b.Designator);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+        return descending ? less(lines[y], lines[x]) : less(lines[x], lines[y]);
+    });
+    return order;
+}
 
 void TTubeDisplay::RethrowFailure() const {
     if (Failure) std::rethrow_exception(Failure);
@@ -71,8 +96,15 @@ TTubeDisplay TubeDisplay(const datapack::TDataPack& pack, const std::string& des
     try {
         d.Pinout = PinoutOf(pack, d.Entry);
         part = TDisplayPart::Substitutes;
-        for (const auto& s : browser::SortedByDesignator(datapack::SubstitutesOf(pack, d.DesCode)))
-            d.Substitutes.push_back({s.Designator, s.Category, datapack::SubstituteCategoryText(s.Category)});
+        std::vector<std::string> others;
+        for (const auto& s : browser::SortedByDesignator(datapack::SubstitutesOf(pack, d.DesCode))) {
+            d.Substitutes.push_back({s.Designator, s.Category, datapack::SubstituteCategoryText(s.Category), {}});
+            others.push_back(s.Designator);
+        }
+        // Only the listed substitutes are checked, with this tube's data gathered once.
+        auto checks = datapack::CompareWithEach(pack, designator, others);
+        for (std::size_t i = 0; i < checks.size(); ++i)
+            d.Substitutes[i].Check = std::move(checks[i]);
         part = TDisplayPart::Ratings;
         d.Ratings = MakeTable(pack.Ratings.ColumnNames,
                               browser::SortedByFirstCell(datapack::RatingRowsOf(pack, d.DesCode)));

@@ -3,6 +3,7 @@
 // and short data in their lists' orders with the columns that show, and the data sheet links.
 // The window and `zezavo-cli show` only render this; neither orders, hides or words anything.
 
+#include "Compare.h"
 #include "TubeQueries.h"
 
 #include <cstdint>
@@ -46,7 +47,20 @@ struct TSubstituteLine {
     std::string Designator; // display form
     int Category = 0;
     std::string CategoryText; // "Identical or close", ...
+    datapack::TComparison Check; // the substitute in the shown tube's socket
+    // The cells of the Substitutes list, in the order of SubstituteCaptions: designator, grade,
+    // the check's verdict as a short text.
+    std::vector<std::string> Cells() const;
 };
+
+// The columns of the Substitutes list, in the order of SubstituteCaptions.
+enum class ESubstituteColumn { Designator, Category, Check };
+
+// The order of `lines` sorted by a column of the Substitutes list: designators as text
+// (letter case ignored), the grade by its category and the check by its severity, so that the
+// closest substitutes come first; stable, `descending` reverses it.
+std::vector<std::size_t> SubstituteOrder(const std::vector<TSubstituteLine>& lines, ESubstituteColumn column,
+                                         bool descending);
 
 // The parts in the order the display fills them; a part that fails leaves the later ones empty.
 enum class TDisplayPart { Pinout, Substitutes, Ratings, ShortData, Sheets, Complete };

@@ -138,6 +138,7 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     }
     connect(TubeFrame, &TframeTubedata::curvesRequested, actSearchCurves, &QAction::trigger);
     connect(actSearchCompare, &QAction::triggered, this, &TfrmZezaVo::actSearchCompareExecute);
+    connect(TubeFrame, &TframeTubedata::compareRequested, this, &TfrmZezaVo::OpenCompare);
     connect(actHelpContents, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/index.html"); });
     connect(actHelpDonate, &QAction::triggered, this, [this] { OpenHelp("vemopehelp/donations.html"); });
     connect(actHelpAbout, &QAction::triggered, this, &TfrmZezaVo::actHelpAboutExecute);
@@ -283,13 +284,17 @@ void TfrmZezaVo::OpenHelp(const QString& keyword) {
         ui::ShowWarning(this, query::BrowserWarning);
 }
 
-void TfrmZezaVo::actSearchCompareExecute() {
+void TfrmZezaVo::actSearchCompareExecute() { OpenCompare({}); }
+
+void TfrmZezaVo::OpenCompare(const QStringList& designators) {
     // Modeless: shown beside the main window, which stays usable; the first time it starts
     // with the tube selected in the filter list.
     if (!CompareForm) {
         CompareForm = new TfrmCompare(Pack, this);
-        if (const QListWidgetItem* item = TubeFrame->lbFilter->currentItem()) CompareForm->SetTubes({item->text()});
+        if (const QListWidgetItem* item = TubeFrame->lbFilter->currentItem(); item && designators.isEmpty())
+            CompareForm->SetTubes({item->text()});
     }
+    if (!designators.isEmpty()) CompareForm->SetTubes(designators);
     CompareForm->show();
     CompareForm->raise();
     CompareForm->activateWindow();

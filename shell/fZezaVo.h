@@ -51,6 +51,8 @@ private:
     // The permanent status label's report of a fill of the filter list with `count` tubes.
     void ReportFill(int count);
     void actSearchCompareExecute();
+    // Shows the compare window; with designators it compares them, replacing what it held.
+    void OpenCompare(const QStringList& designators);
 
     const datapack::TDataPack& Pack;
     TfrmZezaVoStartup* Startup;

@@ -78,7 +78,7 @@ TEST(Usage, HelpForTheProgramAndEveryCommand) {
             EXPECT_NE(o.Out.find("--pack FILE"), std::string::npos);
         }
     }
-    EXPECT_EQ(Commands().size(), 7u);
+    EXPECT_EQ(Commands().size(), 8u);
 }
 
 TEST(Packs, PackFileReplacesTheBuiltInOne) {

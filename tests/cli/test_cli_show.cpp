@@ -2,6 +2,8 @@
 
 #include "CliTestSupport.h"
 
+#include "Compare.h"
+
 namespace {
 
 using namespace zezavocli;
@@ -39,6 +41,9 @@ TEST_P(ShowAgreesWithTheDisplay, ForEveryTube) {
             EXPECT_EQ(doc["substitutes"][k]["designator"].Text, subs[k].Designator);
             EXPECT_EQ(doc["substitutes"][k]["category"].Number, subs[k].Category);
             EXPECT_EQ(doc["substitutes"][k]["categoryText"].Text, datapack::SubstituteCategoryText(subs[k].Category));
+            // The substitute checked in this tube's socket.
+            EXPECT_EQ(doc["substitutes"][k]["verdict"].Text,
+                      datapack::VerdictName(datapack::CompareTubes(*pack, d, subs[k].Designator).Verdict));
         }
 
         auto ratings = view.Ratings;
@@ -86,10 +91,10 @@ Pins:
  9 = hct
 
 Substitutes (3):
-  Substitute  Category
-  12AT7       Different ratings or performance
-  7025        Identical or close
-  ECC83       Identical or close
+  Substitute  Category                          Check
+  12AT7       Different ratings or performance  Unknown
+  7025        Identical or close                Unknown
+  ECC83       Identical or close                Unknown
 
 Ratings (2):
   Vh    Ih    VaMax  VhkMax  PaMax  Cgk  Cak   Cga

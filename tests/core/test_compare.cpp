@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 using namespace datapack;
@@ -285,6 +286,26 @@ TEST(Compare, VerdictCountsCoverEveryPair) {
     expected[static_cast<std::size_t>(EVerdict::DifferentSocket)] = 1;
     expected[static_cast<std::size_t>(EVerdict::Unknown)] = 1;
     EXPECT_EQ(counts, expected);
+}
+
+// The substitute list's checks: the replaced tube gathered once gives what each pair alone gives.
+TEST(Compare, CompareWithEachAgreesWithCompareTubes) {
+    const std::vector<std::string> others{"SAME6", "HIGHI", "SHIELD", "OCTAL", "NOPIN", "LOWPA", "WEAKS", "REF"};
+    const auto each = CompareWithEach(ComparePack(), "REF", others);
+    ASSERT_EQ(each.size(), others.size());
+    std::set<EVerdict> verdicts;
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        SCOPED_TRACE(others[i]);
+        const TComparison alone = CompareTubes(ComparePack(), "REF", others[i]);
+        EXPECT_EQ(each[i].A, "REF");
+        EXPECT_EQ(each[i].B, others[i]);
+        EXPECT_EQ(each[i].Verdict, alone.Verdict);
+        EXPECT_EQ(NotesText(each[i]), NotesText(alone));
+        verdicts.insert(alone.Verdict);
+    }
+    EXPECT_GE(verdicts.size(), 5u) << "the cases must reach several verdicts";
+    EXPECT_TRUE(CompareWithEach(ComparePack(), "REF", {}).empty());
+    EXPECT_THROW(CompareWithEach(ComparePack(), "REF", {"SAME6", "6XX9"}), EDataPackError);
 }
 
 } // namespace

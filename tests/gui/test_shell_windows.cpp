@@ -250,7 +250,8 @@ private slots:
         QTest::newRow("pin descriptions") << "memPinout" << "pin_descriptions.html";
         QTest::newRow("ratings") << "lvwRatings" << "ratings_column_headings.html";
         QTest::newRow("short data") << "lvwShort" << "short_data_column_headings.html";
-        QTest::newRow("data side") << "lvwSubs" << "data_window.html";
+        QTest::newRow("data side") << "lvwSheets" << "data_window.html";
+        QTest::newRow("substitutes") << "lvwSubs" << "substitute_check.html";
         QTest::newRow("Find dialog") << "edtFind" << "search_by_designator.html";
         QTest::newRow("Shift+F1") << "" << "index.html";
         QTest::newRow("Donate") << "actHelpDonate" << "donations.html";

@@ -101,9 +101,11 @@ private slots:
         QCOMPARE(Lamps(Frame.get()), QString("11111"));
         QVERIFY(Seam.CursorPushes > 0);
 
-        // Sorted by designator; table order is ECC83, 7025, 12AT7.
-        QCOMPARE(Rows(View("lvwSubs")), QStringList({"12AT7|Different ratings or performance",
-                                                     "7025|Identical or close", "ECC83|Identical or close"}));
+        // Sorted by designator; table order is ECC83, 7025, 12AT7. The sample pack has no heater
+        // rating for any of the three, so none can be checked.
+        QCOMPARE(Rows(View("lvwSubs")), QStringList({"12AT7|Different ratings or performance|Unknown",
+                                                     "7025|Identical or close|Unknown",
+                                                     "ECC83|Identical or close|Unknown"}));
 
         // Columns without a value for this tube are hidden, caption included; the rest fit caption and cells.
         auto* ratings = View("lvwRatings");
@@ -180,10 +182,10 @@ private slots:
         Frame->ShowTube("0A2");
         QStringList subs = Rows(View("lvwSubs"));
         QCOMPARE(subs.size(), 3);
-        QCOMPARE(subs[0], QString("0A2|Identical or close"));
+        QCOMPARE(subs[0], QString("0A2|Identical or close|Unknown"));
         subs.sort(); // the list sorts by designator only; the two 0B2 rows may come either way
-        QCOMPARE(subs, QStringList({"0A2|Identical or close", "0B2|Different heater voltage",
-                                    "0B2|Different ratings or performance"}));
+        QCOMPARE(subs, QStringList({"0A2|Identical or close|Unknown", "0B2|Different heater voltage|Unknown",
+                                    "0B2|Different ratings or performance|Unknown"}));
         const QString url = "0A2|r-type.org|PDF|http://www.r-type.org/pdfs/0a2.pdf";
         QCOMPARE(Rows(View("lvwSheets")), QStringList({"This tube|" + url, "Substitute|" + url, "Substitute|" + url}));
         // Category 1 brings its sheets under its own relation; category 3 brings none.
@@ -252,7 +254,7 @@ private slots:
         auto* subs = View("lvwSubs");
         QTest::mouseClick(subs->viewport(), Qt::LeftButton, {}, subs->visualItemRect(subs->topLevelItem(2)).center());
         QTRY_COMPARE(Child<QLabel>("labType")->text(), QString("ECC83"));
-        QCOMPARE(Rows(subs), QStringList({"12AX7|Identical or close"}));
+        QCOMPARE(Rows(subs), QStringList({"12AX7|Identical or close|Unknown"}));
         QCOMPARE(Frame->lbFilter->currentRow(), 2);
     }
 

@@ -65,6 +65,7 @@ const std::vector<std::unique_ptr<TCommand>>& Commands() {
     static const std::vector<std::unique_ptr<TCommand>> commands = [] {
         std::vector<std::unique_ptr<TCommand>> list;
         list.push_back(MakeShowCommand());
+        list.push_back(MakeCompareCommand());
         list.push_back(MakeFilterCommand());
         list.push_back(MakeFindCommand());
         list.push_back(MakeInfoCommand());

@@ -98,6 +98,7 @@ std::unique_ptr<TCommand> MakeInfoCommand();
 std::unique_ptr<TCommand> MakeOpenCommand();
 std::unique_ptr<TCommand> MakeCurvesCommand();
 std::unique_ptr<TCommand> MakeOpointCommand();
+std::unique_ptr<TCommand> MakeCompareCommand();
 
 // The messages for running out of memory and for an error of no known kind.
 inline constexpr const char* OutOfMemoryText = "not enough memory to carry out the command";

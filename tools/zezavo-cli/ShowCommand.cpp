@@ -18,7 +18,8 @@ public:
     std::string Help() const override {
         return UsageLine(*this) +
                "\nPrints what the tube display shows for DESIGNATOR: its basing, base and description, the\n"
-               "pin list, the substitutes with their categories, the ratings and short data rows (columns\n"
+               "pin list, the substitutes with their categories and the check of each in this tube's\n"
+               "socket (its verdict, as 'compare' gives it), the ratings and short data rows (columns\n"
                "without any value left out, Mu included) and the data sheet links.\n"
                "DESIGNATOR is matched exactly as written, letter case, blanks and hyphens included\n"
                "(use 'filter' to find its spelling).\n" +
@@ -51,6 +52,7 @@ public:
                 json.Key("designator").String(sub.Designator);
                 json.Key("category").Integer(sub.Category);
                 json.Key("categoryText").String(sub.CategoryText);
+                json.Key("verdict").String(datapack::VerdictName(sub.Check.Verdict));
                 json.EndObject();
             }
             json.EndArray();
@@ -93,7 +95,7 @@ public:
         if (section("Substitutes", v.Substitutes.size())) {
             std::vector<std::vector<std::string>> rows;
             for (const auto& sub : v.Substitutes)
-                rows.push_back({sub.Designator, sub.CategoryText});
+                rows.push_back(sub.Cells());
             WriteTable(out, Strings(query::SubstituteCaptions), rows);
         }
         if (section("Ratings", ratings.Rows.size())) WriteTable(out, ratings.Captions, ratings.Rows);

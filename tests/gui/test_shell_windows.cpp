@@ -319,7 +319,6 @@ private slots:
         QVERIFY(Seam.Messages.isEmpty());
     }
 
-#ifdef ZEZAVO_HAVE_PARAMSEARCH
     // The permanent status label tells how many tubes each fill listed; menu hints leave it alone.
     void statusLabelTellsTheTruth() {
         auto s = Start(BrowserPackBytes());

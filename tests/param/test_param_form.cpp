@@ -568,7 +568,7 @@ private slots:
         QTest::newRow("own file") << QByteArray("[ParametricSearch]\ncriteria\\Vh\\match=<\ncriteria\\Vh\\value=0\n"
                                                 "tolerance=50\nblankOK=true\n")
                                   << "<" << "50" << true;
-        QTest::newRow("binary junk") << QByteArray("\x00\xff\x13[[[\x01garbage=\xfe\n=\n[", 22) << "" << "10" << false;
+        QTest::newRow("binary junk") << QByteArray("\x00\xff\x13[[[\x01garbage=\xfe\n=\n[", 20) << "" << "10" << false;
         QTest::newRow("wrong kinds") << QByteArray("[ParametricSearch]\n"
                                                    "geometry=not a geometry\n"
                                                    "criteria\\Vh\\match=@Invalid()\n"

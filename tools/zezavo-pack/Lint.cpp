@@ -1,5 +1,6 @@
 #include "Lint.h"
 
+#include "Addresses.h"
 #include "Aliases.h"
 #include "Bases.h"
 #include "Builder.h"
@@ -297,10 +298,19 @@ private:
     }
 
     void CheckSheets() {
+        // The program opens only what query::MayOpenAddress allows; a link it would refuse is
+        // dead to every user, and a file: or script address does not belong in shipped data.
+        auto refused = [this](const TWhere& at, const std::string& url) {
+            Warn(at, "url", "not a web address (http, https or ftp): the program will not open " + url);
+        };
+        for (const TSiteRec& s : Src.Sites)
+            if (!query::MayOpenAddress(s.Url)) refused(s.At, s.Url);
         std::set<std::pair<std::string, std::string>> seen;
-        for (const TSheetRec& s : Src.Sheets)
+        for (const TSheetRec& s : Src.Sheets) {
+            if (!query::MayOpenAddress(s.Url)) refused(s.At, s.Url);
             if (!seen.insert({s.Designator, s.Url}).second)
                 Warn(s.At, "url", "the same link for " + s.Designator + " is listed twice");
+        }
     }
 };
 

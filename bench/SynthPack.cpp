@@ -25,8 +25,12 @@ public:
     int Below(int n) { return n <= 1 ? 0 : static_cast<int>(Engine() % static_cast<uint32_t>(n)); }
     int Range(int lo, int hi) { return lo + Below(hi - lo + 1); }
     bool Chance(int percent) { return Below(100) < percent; }
-    template <typename T, std::size_t N> const T& Pick(const T (&items)[N]) { return items[Below(static_cast<int>(N))]; }
-    template <typename T> const T& Pick(const std::vector<T>& items) { return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))]; }
+    template <typename T, std::size_t N> const T& Pick(const T (&items)[N]) {
+        return items[Below(static_cast<int>(N))];
+    }
+    template <typename T> const T& Pick(const std::vector<T>& items) {
+        return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))];
+    }
     template <typename T> void Shuffle(std::vector<T>& v) {
         for (std::size_t i = v.size(); i > 1; --i)
             std::swap(v[i - 1], v[static_cast<std::size_t>(Below(static_cast<int>(i)))]);
@@ -48,8 +52,10 @@ std::string Letters(TRandom& r, const char* alphabet, int n) {
 // Designators: families of real-looking type names, each base name with some of
 // the variants that the packed suffixes exist for.
 
-const char* const UsHeaters[] = {"1", "2", "3", "5", "6", "6", "6", "6", "7", "12", "12", "14", "17", "19", "25", "35", "50"};
-const char* const UsVariants[] = {"-G", "-GT", "-GT", "-A", "-A", "-B", "-GTA", "-GTB", "W", "WA", "-G (RAF)", "-GT/G", "Y"};
+const char* const UsHeaters[] = {"1",  "2",  "3",  "5",  "6",  "6",  "6",  "6", "7",
+                                 "12", "12", "14", "17", "19", "25", "35", "50"};
+const char* const UsVariants[] = {"-G",   "-GT", "-GT", "-A",       "-A",    "-B", "-GTA",
+                                  "-GTB", "W",   "WA",  "-G (RAF)", "-GT/G", "Y"};
 const char* const EuFirst[] = {"A", "C", "D", "E", "E", "E", "E", "G", "H", "K", "P", "P", "U", "X", "Y"};
 const char* const EuVariants[] = {"-A", " (RAF)", "S", "T", "/6", "-G"};
 const char* const SovietKinds[] = {"N", "P", "Zh", "K", "S", "F", "D", "Ts", "E", "I", "Kh"};
@@ -81,9 +87,9 @@ void AddFamily(TRandom& r, std::set<std::string>& out, const std::string& base, 
 std::vector<std::string> MakeDesignators(TRandom& r, int count) {
     std::set<std::string> names;
     // The tubes the program lists first, whose search keys begin with "0".
-    for (const char* d : {"0A2", "0A2-A", "0A3", "0A3-G", "0A4-G", "0A5", "0B2", "0B3", "0B3-GT", "0C2", "0C3",
-                          "0C3-G", "0D3", "0D3-G", "0E3", "0G3", "0Y4-G", "0Z4", "0Z4-A", "0Z4-G", "01A", "01-A",
-                          "00-A", "010", "020"})
+    for (const char* d :
+         {"0A2",   "0A2-A", "0A3", "0A3-G", "0A4-G", "0A5",   "0B2",   "0B3", "0B3-GT", "0C2",  "0C3", "0C3-G", "0D3",
+          "0D3-G", "0E3",   "0G3", "0Y4-G", "0Z4",   "0Z4-A", "0Z4-G", "01A", "01-A",   "00-A", "010", "020"})
         names.insert(d);
     while (static_cast<int>(names.size()) < count) {
         const int kind = r.Below(100);
@@ -132,7 +138,9 @@ std::vector<std::string> MakeDesignators(TRandom& r, int count) {
                 s += Letters(r, "CDEX", 1);
                 s += std::to_string(r.Range(10, 99)) + "A";
                 break;
-            default: s = std::to_string(r.Range(100, 999)); break;
+            default:
+                s = std::to_string(r.Range(100, 999));
+                break;
             }
             static const char* const vars[] = {"-A", "A", " (RAF)", "-G"};
             AddFamily(r, names, s, vars, std::size(vars), 1);
@@ -168,8 +176,14 @@ struct TCanvas {
             Dot(x0, y0);
             if (x0 == x1 && y0 == y1) break;
             const int e2 = 2 * err;
-            if (e2 >= dy) { err += dy; x0 += sx; }
-            if (e2 <= dx) { err += dx; y0 += sy; }
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
         }
     }
     void Box(int x0, int y0, int x1, int y1, bool fill) {
@@ -248,21 +262,38 @@ std::string Number(TRandom& r, int lo, int hi, int decimals) {
     for (int i = 0; i < decimals; ++i)
         scale *= 10;
     std::string s = std::to_string(v / scale) + "." + std::to_string(scale + v % scale).substr(1);
-    while (s.back() == '0') s.pop_back(); // "2.50" is written "2.5"
+    while (s.back() == '0')
+        s.pop_back(); // "2.50" is written "2.5"
     if (s.back() == '.') s.pop_back();
     return s;
 }
 
 std::string WithUnit(TRandom& r, std::string v, const char* unit) { return r.Chance(8) ? v + " " + unit : v; }
 
-const char* const Notes[] = {"Special quality", "Low microphony", "Long life", "See data sheet", "Matched pair",
-                             "Pulse service", "Shock and vibration tested", "Directly heated", "Indirectly heated",
-                             "Low noise", "Series heater chain", "Wire ends", "Frame grid", "Audio output",
-                             "Mains rectifier", "Damper diode", "Line output", "Stabiliser", "Electrometer"};
+const char* const Notes[] = {"Special quality",
+                             "Low microphony",
+                             "Long life",
+                             "See data sheet",
+                             "Matched pair",
+                             "Pulse service",
+                             "Shock and vibration tested",
+                             "Directly heated",
+                             "Indirectly heated",
+                             "Low noise",
+                             "Series heater chain",
+                             "Wire ends",
+                             "Frame grid",
+                             "Audio output",
+                             "Mains rectifier",
+                             "Damper diode",
+                             "Line output",
+                             "Stabiliser",
+                             "Electrometer"};
 
 std::vector<std::string> RatingCells(TRandom& r) {
     std::vector<std::string> c(12);
-    static const char* const vh[] = {"6.3", "6.3", "6.3", "12.6", "6.3/12.6", "5", "2.5", "4", "1.4", "20", "25", "35", "50", "13", "7.5"};
+    static const char* const vh[] = {"6.3", "6.3", "6.3", "12.6", "6.3/12.6", "5",  "2.5", "4",
+                                     "1.4", "20",  "25",  "35",   "50",       "13", "7.5"};
     c[0] = WithUnit(r, r.Pick(vh), "V");
     if (r.Chance(80)) {
         c[1] = WithUnit(r, Number(r, 5, 500, 2), "A");
@@ -299,7 +330,8 @@ std::vector<std::string> ShortCells(TRandom& r) {
     if (r.Chance(80)) c[3] = "-" + Number(r, 5, 400, 1);
     c[4] = WithUnit(r, Number(r, 5, 600, 1), "mA");
     if (r.Chance(50)) c[5] = Number(r, 5, 300, 1);
-    if (r.Chance(75)) c[6] = r.Chance(50) ? std::to_string(r.Range(10, 999) * 10) : std::to_string(r.Range(1, 90) * 100);
+    if (r.Chance(75))
+        c[6] = r.Chance(50) ? std::to_string(r.Range(10, 999) * 10) : std::to_string(r.Range(1, 90) * 100);
     if (r.Chance(80)) c[7] = Number(r, 3, 400, 1);
     if (r.Chance(40)) c[8] = std::to_string(r.Range(10, 300) * 5);
     if (r.Chance(30)) c[9] = std::to_string(r.Range(10, 150) * 100);
@@ -316,29 +348,140 @@ std::vector<std::string> ShortCells(TRandom& r) {
 // ---------------------------------------------------------------------------
 // Basings
 
-const char* const BaseNameList[] = {"Octal", "Noval", "Miniature 7-pin", "Loktal", "UX4", "UX5", "UX6", "UX7",
-                                    "Rimlock", "Magnoval", "Decal", "Compactron", "Nuvistor", "Subminiature",
-                                    "Duodecal", "Acorn", "European 5-pin", "Side contact 8-pin", "Jumbo 4-pin",
-                                    "Septar", "Giant 7-pin", "Medium 7-pin", "Wafer octal", "Pee-wee", "Disc seal"};
+const char* const BaseNameList[] = {"Octal",
+                                    "Noval",
+                                    "Miniature 7-pin",
+                                    "Loktal",
+                                    "UX4",
+                                    "UX5",
+                                    "UX6",
+                                    "UX7",
+                                    "Rimlock",
+                                    "Magnoval",
+                                    "Decal",
+                                    "Compactron",
+                                    "Nuvistor",
+                                    "Subminiature",
+                                    "Duodecal",
+                                    "Acorn",
+                                    "European 5-pin",
+                                    "Side contact 8-pin",
+                                    "Jumbo 4-pin",
+                                    "Septar",
+                                    "Giant 7-pin",
+                                    "Medium 7-pin",
+                                    "Wafer octal",
+                                    "Pee-wee",
+                                    "Disc seal"};
 const int BasePins[] = {8, 9, 7, 8, 4, 5, 6, 7, 8, 9, 10, 12, 5, 7, 12, 5, 5, 8, 4, 7, 7, 7, 8, 5, 4};
 
-const char* const PinFunctionList[] = {
-    "a", "a'", "a''", "a(T)", "a(P)", "a(D)", "g", "g'", "g''", "g1", "g2", "g3", "g1'", "g1''", "g2+g4", "g3+s",
-    "g(T)", "g1(P)", "g2(P)", "g3(P)", "k", "k'", "k''", "k+g3", "k+s", "k(T)", "k(P)", "h", "h'", "h''", "hct",
-    "h+k", "f", "f+", "f-", "fct", "d", "d1", "d2", "d'", "d''", "s", "i.c.", "n.c.", "a1", "a2", "k1", "k2",
-    "g3+k", "s+g3", "bp", "t", "tg", "ta", "m", "x", "h+s", "k+h", "g4", "g5", "g2'", "g2''", "a(H)", "g(H)",
-    "k(H)", "a(O)", "g(O)", "dy", "cath.", "heater", "anode", "screen grid", "control grid", "suppressor grid"};
+const char* const PinFunctionList[] = {"a",
+                                       "a'",
+                                       "a''",
+                                       "a(T)",
+                                       "a(P)",
+                                       "a(D)",
+                                       "g",
+                                       "g'",
+                                       "g''",
+                                       "g1",
+                                       "g2",
+                                       "g3",
+                                       "g1'",
+                                       "g1''",
+                                       "g2+g4",
+                                       "g3+s",
+                                       "g(T)",
+                                       "g1(P)",
+                                       "g2(P)",
+                                       "g3(P)",
+                                       "k",
+                                       "k'",
+                                       "k''",
+                                       "k+g3",
+                                       "k+s",
+                                       "k(T)",
+                                       "k(P)",
+                                       "h",
+                                       "h'",
+                                       "h''",
+                                       "hct",
+                                       "h+k",
+                                       "f",
+                                       "f+",
+                                       "f-",
+                                       "fct",
+                                       "d",
+                                       "d1",
+                                       "d2",
+                                       "d'",
+                                       "d''",
+                                       "s",
+                                       "i.c.",
+                                       "n.c.",
+                                       "a1",
+                                       "a2",
+                                       "k1",
+                                       "k2",
+                                       "g3+k",
+                                       "s+g3",
+                                       "bp",
+                                       "t",
+                                       "tg",
+                                       "ta",
+                                       "m",
+                                       "x",
+                                       "h+s",
+                                       "k+h",
+                                       "g4",
+                                       "g5",
+                                       "g2'",
+                                       "g2''",
+                                       "a(H)",
+                                       "g(H)",
+                                       "k(H)",
+                                       "a(O)",
+                                       "g(O)",
+                                       "dy",
+                                       "cath.",
+                                       "heater",
+                                       "anode",
+                                       "screen grid",
+                                       "control grid",
+                                       "suppressor grid"};
 
-const char* const Kinds[] = {"Double triode", "Triode", "Pentode", "Beam power tetrode", "Triode-pentode",
-                             "Triode-heptode", "Full-wave rectifier", "Half-wave rectifier", "Double diode-triode",
-                             "Heptode", "Tuning indicator", "Voltage stabiliser", "Twin diode", "Tetrode",
-                             "Diode-pentode", "Octode", "Hexode"};
-const char* const Details[] = {"separate cathodes", "common cathode", "suppressor internally connected",
-                               "heater centre tap", "directly heated", "top cap anode", "top cap grid",
-                               "variable mu", "sharp cut-off", "shield to pin 9", "", "", ""};
+const char* const Kinds[] = {"Double triode",
+                             "Triode",
+                             "Pentode",
+                             "Beam power tetrode",
+                             "Triode-pentode",
+                             "Triode-heptode",
+                             "Full-wave rectifier",
+                             "Half-wave rectifier",
+                             "Double diode-triode",
+                             "Heptode",
+                             "Tuning indicator",
+                             "Voltage stabiliser",
+                             "Twin diode",
+                             "Tetrode",
+                             "Diode-pentode",
+                             "Octode",
+                             "Hexode"};
+const char* const Details[] = {"separate cathodes",
+                               "common cathode",
+                               "suppressor internally connected",
+                               "heater centre tap",
+                               "directly heated",
+                               "top cap anode",
+                               "top cap grid",
+                               "variable mu",
+                               "sharp cut-off",
+                               "shield to pin 9",
+                               "",
+                               "",
+                               ""};
 
 // ---------------------------------------------------------------------------
-
 
 } // namespace
 
@@ -392,7 +535,8 @@ TPackContent SynthContent(unsigned seed, const TSynthScale& scale) {
             const int b = r.Chance(60) ? std::clamp(a + r.Range(-4, 4), 0, n - 1) : r.Below(n);
             if (a == b || !seen.insert({std::min(a, b), std::max(a, b)}).second) continue;
             const int cat = r.Pick({0, 0, 0, 0, 0, 1, 1, 1, 2, 3});
-            c.Substitutes.push_back({designators[static_cast<std::size_t>(a)], designators[static_cast<std::size_t>(b)], cat});
+            c.Substitutes.push_back(
+                {designators[static_cast<std::size_t>(a)], designators[static_cast<std::size_t>(b)], cat});
         }
     }
 
@@ -403,7 +547,8 @@ TPackContent SynthContent(unsigned seed, const TSynthScale& scale) {
         c.ShortData.push_back({designators[static_cast<std::size_t>(r.Below(scale.Designators))], ShortCells(r)});
 
     // Sites and data sheet links with long addresses.
-    static const char* const siteWords[] = {"Tube", "Valve", "Radio", "Electron", "Vintage", "Data", "Museum", "Archive"};
+    static const char* const siteWords[] = {"Tube",    "Valve", "Radio",  "Electron",
+                                            "Vintage", "Data",  "Museum", "Archive"};
     for (int s = 0; s < scale.Sites; ++s) {
         char num[16];
         std::snprintf(num, sizeof num, "%02d", s + 1);
@@ -420,7 +565,8 @@ TPackContent SynthContent(unsigned seed, const TSynthScale& scale) {
         const int site = r.Below(scale.Sites);
         const std::string format = r.Pick(formats);
         std::string ext = format == "HTML" ? ".html" : "." + format;
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](char ch) { return static_cast<char>(std::tolower(ch)); });
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](char ch) { return static_cast<char>(std::tolower(ch)); });
         const std::string key = SearchKey(d);
         std::string url = c.Sites[static_cast<std::size_t>(site)].Url + dirs[site % std::size(dirs)] +
                           key.substr(0, 1) + "/" + key + "-" + r.Pick(makers);

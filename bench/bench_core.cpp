@@ -95,8 +95,7 @@ void BM_TubeDisplay(benchmark::State& state, bool mostSubstitutes) {
     if (mostSubstitutes) {
         std::size_t most = 0;
         for (int32_t i = 0; i < p.Designators.Count; ++i) {
-            const std::size_t n =
-                SubstitutesOf(p, p.Designators.Entries[static_cast<std::size_t>(i)].DesCode).size();
+            const std::size_t n = SubstitutesOf(p, p.Designators.Entries[static_cast<std::size_t>(i)].DesCode).size();
             if (n > most) most = n, d = p.Designators.DesignatorName(i);
         }
     }

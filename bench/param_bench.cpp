@@ -25,7 +25,9 @@ const TDataPack& Loaded() {
     return *pack;
 }
 
-void Set(TQuery& q, int slot, const char* style, const char* value) { q.Criteria[static_cast<std::size_t>(slot)] = {style, value}; }
+void Set(TQuery& q, int slot, const char* style, const char* value) {
+    q.Criteria[static_cast<std::size_t>(slot)] = {style, value};
+}
 
 constexpr int Vh = 0, PaMax = 4, Ra = 10, S = 11, Mu = 12;
 

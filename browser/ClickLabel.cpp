@@ -20,7 +20,8 @@ void TClickLabel::keyPressEvent(QKeyEvent* event) {
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QLabel::keyPressEvent(event);
 }

@@ -56,8 +56,8 @@ void FillListView(QTreeWidget* view, const std::vector<std::vector<std::string>>
     }
     view->addTopLevelItems(items);
     const QFontMetrics fm(view->font());
-    const auto widths =
-        ColumnWidths(captions, rows, [&](const std::string& t) { return fm.horizontalAdvance(Q(t)); }, hideEmpty, minimum);
+    const auto widths = ColumnWidths(
+        captions, rows, [&](const std::string& t) { return fm.horizontalAdvance(Q(t)); }, hideEmpty, minimum);
     for (std::size_t c = 0; c < widths.size(); ++c)
         view->setColumnWidth(static_cast<int>(c), widths[c]);
     view->setUpdatesEnabled(true);
@@ -133,7 +133,8 @@ TListKeys* KeysOf(QAbstractItemView* view) {
 void EnableRowCopy(QAbstractItemView* view) {
     // Every list that can be copied from can take the focus: a frame in the highlight colour
     // says which one has it, as the style's own dotted row frame is easy to miss.
-    view->setStyleSheet(QString("%1:focus { border: 2px solid palette(highlight); }").arg(view->metaObject()->className()));
+    view->setStyleSheet(
+        QString("%1:focus { border: 2px solid palette(highlight); }").arg(view->metaObject()->className()));
     KeysOf(view)->Copy = true;
 }
 

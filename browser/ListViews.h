@@ -25,8 +25,8 @@ QTreeWidget* MakeListView(const char* name, QWidget* page);
 
 // Replaces the rows of `view` with `rows` and applies the column rule (ColumnWidths) to it.
 // With `cellTips`, every non-empty cell shows its whole text on hover.
-void FillListView(QTreeWidget* view, const std::vector<std::vector<std::string>>& rows, bool hideEmpty,
-                  int minimum = 0, bool cellTips = true);
+void FillListView(QTreeWidget* view, const std::vector<std::vector<std::string>>& rows, bool hideEmpty, int minimum = 0,
+                  bool cellTips = true);
 
 // Each column caption that the units table knows gets its meaning and unit as a tooltip.
 void SetColumnTips(QTreeWidget* view);

@@ -4,8 +4,8 @@
 
 #include "Bitmaps.h"
 
-#include <QString>
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
 class QFrame;

@@ -23,9 +23,15 @@ TUiSeam* Installed = nullptr;
 
 void TUiSeam::Message(EMessageKind kind, QWidget* parent, const QString& text) {
     switch (kind) {
-    case EMessageKind::Information: QMessageBox::information(parent, QObject::tr("Information"), text); break;
-    case EMessageKind::Warning: QMessageBox::warning(parent, QObject::tr("Warning"), text); break;
-    case EMessageKind::Error: QMessageBox::critical(parent, QObject::tr("Error"), text); break;
+    case EMessageKind::Information:
+        QMessageBox::information(parent, QObject::tr("Information"), text);
+        break;
+    case EMessageKind::Warning:
+        QMessageBox::warning(parent, QObject::tr("Warning"), text);
+        break;
+    case EMessageKind::Error:
+        QMessageBox::critical(parent, QObject::tr("Error"), text);
+        break;
     }
 }
 

@@ -2,12 +2,12 @@
 
 #include "Addresses.h"
 #include "ListViews.h"
-#include "PinoutTab.h"
 #include "Pictures.h"
+#include "PinoutTab.h"
 #include "SheetsTab.h"
 #include "SubstitutesTab.h"
-#include "Texts.h"
 #include "TextFuncs.h"
+#include "Texts.h"
 #include "TubeCurves.h"
 #include "TubeDisplay.h"
 #include "UiSeam.h"
@@ -84,8 +84,7 @@ void OpenUrlInBrowser(QWidget* parent, const QString& url) {
         ui::TBusyCursor busy;
         started = !url.isEmpty() && ui::OpenUrl(url);
     }
-    if (!started)
-        ui::ShowWarning(parent, query::BrowserWarning);
+    if (!started) ui::ShowWarning(parent, query::BrowserWarning);
 }
 
 TframeTubedata::TframeTubedata(const datapack::TDataPack& pack, QWidget* parent) : QWidget(parent), Pack(pack) {
@@ -154,10 +153,10 @@ void TframeTubedata::BuildRight(QSplitter* splitter) {
     pnlLed->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlLed->setFixedHeight(20);
     const std::array<std::pair<QLabel**, const char*>, 5> lamps{{{&imgLedPinout, "imgLedPinout"},
-                                                                  {&imgLedSubs, "imgLedSubs"},
-                                                                  {&imgLedRatings, "imgLedRatings"},
-                                                                  {&imgLedShort, "imgLedShort"},
-                                                                  {&imgLedSheets, "imgLedSheets"}}};
+                                                                 {&imgLedSubs, "imgLedSubs"},
+                                                                 {&imgLedRatings, "imgLedRatings"},
+                                                                 {&imgLedShort, "imgLedShort"},
+                                                                 {&imgLedSheets, "imgLedSheets"}}};
     const std::array<int, 5> designLeft{16, 66, 123, 177, 252};
     for (std::size_t i = 0; i < lamps.size(); ++i) {
         auto* lamp = new QLabel(pnlLed);
@@ -224,8 +223,9 @@ void TframeTubedata::BuildRight(QSplitter* splitter) {
         // Showing the substitute rebuilds this very list; let the click finish first.
         QTimer::singleShot(0, this, [this, designator] { ui::RunHandler(this, [&] { ShowTube(designator); }); });
     });
-    connect(tabSubs, &TSubstitutesTab::compareRequested, this,
-            [this](const QString& shown, const QString& substitute) { emit compareRequested({shown, substitute}); });
+    connect(tabSubs, &TSubstitutesTab::compareRequested, this, [this](const QString& shown, const QString& substitute) {
+        emit compareRequested({shown, substitute});
+    });
     connect(TabSheet3, &TSheetsTab::statusMessage, this, &TframeTubedata::ShowStatus);
     connect(pgeData->tabBar(), &QTabBar::currentChanged, this, [this] { PlaceLamps(); });
 }
@@ -328,9 +328,7 @@ void TframeTubedata::labMoreBasingClick() {
     FillList([&] { return datapack::TubesWithBasing(Pack, S(tabPinout->BasingShown())); });
 }
 
-void TframeTubedata::SetLamp(QLabel* lamp, bool lit) {
-    lamp->setPixmap(ilsLeds[lit ? 1 : 0]);
-}
+void TframeTubedata::SetLamp(QLabel* lamp, bool lit) { lamp->setPixmap(ilsLeds[lit ? 1 : 0]); }
 
 void TframeTubedata::PlaceLamps() {
     // Each lamp sits above its tab, wherever the style puts the tabs.

@@ -244,13 +244,17 @@ void TfrmCurves::RecomputeStage() {
     const TOperatingPoint& p = *r.Point;
     Chart->SetOperatingPoint(TPoint{p.Va, 1000 * p.Ia});
     QStringList lines;
-    lines << "Operating point" << "Va = " + N(p.Va) + " V" << "Ia = " + N(1000 * p.Ia) + " mA"
+    lines << "Operating point"
+          << "Va = " + N(p.Va) + " V"
+          << "Ia = " + N(1000 * p.Ia) + " mA"
           << "Vg = " + N(p.Vg) + " V";
     if (m.Kind == EModelKind::Pentode) lines << "Ig2 = " + N(1000 * p.Ig2) + " mA";
-    lines << "" << "mu = " + N(p.Mu) << "gm = " + N(1000 * p.Gm) + " mA/V"
+    lines << ""
+          << "mu = " + N(p.Mu) << "gm = " + N(1000 * p.Gm) + " mA/V"
           << "ra = " + (std::isinf(p.Ra) ? QString("infinite") : N(p.Ra / 1000) + " kohm") << "";
     if (stage.Rk) {
-        lines << "Gain = " + N(p.Gain, 3) + " (Rk not bypassed)" << "Gain = " + N(p.GainBypassed, 3) + " (Rk bypassed)";
+        lines << "Gain = " + N(p.Gain, 3) + " (Rk not bypassed)"
+              << "Gain = " + N(p.GainBypassed, 3) + " (Rk bypassed)";
     } else {
         lines << "Gain = " + N(p.GainBypassed, 3);
     }
@@ -272,8 +276,7 @@ bool TfrmCurves::WriteWhole(const QString& path, const QByteArray& bytes, const 
 }
 
 void TfrmCurves::SavePicture() {
-    const QString path =
-        ui::Seam().SaveFileName(this, "Save picture", Tube() + "-curves.png", "PNG pictures (*.png)");
+    const QString path = ui::Seam().SaveFileName(this, "Save picture", Tube() + "-curves.png", "PNG pictures (*.png)");
     if (path.isEmpty()) return;
     QByteArray png;
     QBuffer buffer(&png);

@@ -9,14 +9,13 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& message) { throw EDataPackError(message); }
 
-uint16_t U16(std::span<const uint8_t> b, std::size_t at) {
-    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
+uint16_t U16(std::span<const uint8_t> b, std::size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
 // Record layout: name length n, n name bytes, then four 16-bit fields (data length,
@@ -70,7 +69,8 @@ uint32_t LowMask(int length) { return length >= 32 ? 0xFFFFFFFFu : (1u << length
 // of another code is then a range of these numbers that begins with it.
 uint32_t LeftAligned(const THuffmanEntry& e) {
     const uint32_t c = e.Code & LowMask(e.Length);
-    return static_cast<uint32_t>(detail::Reverse8[c & 0xFF]) << 24 | static_cast<uint32_t>(detail::Reverse8[c >> 8 & 0xFF]) << 16 |
+    return static_cast<uint32_t>(detail::Reverse8[c & 0xFF]) << 24 |
+           static_cast<uint32_t>(detail::Reverse8[c >> 8 & 0xFF]) << 16 |
            static_cast<uint32_t>(detail::Reverse8[c >> 16 & 0xFF]) << 8 | detail::Reverse8[c >> 24];
 }
 
@@ -157,7 +157,8 @@ THuffmanDecoder::THuffmanDecoder(std::span<const THuffmanEntry> table) {
         // The usual case, sorted as plain numbers: length, code, then position for stability.
         std::vector<uint64_t> keys(codes.size());
         for (std::size_t i = 0; i < codes.size(); ++i)
-            keys[i] = static_cast<uint64_t>(codes[i].Length) << 56 | static_cast<uint64_t>(codes[i].Code.Code) << 24 | i;
+            keys[i] =
+                static_cast<uint64_t>(codes[i].Length) << 56 | static_cast<uint64_t>(codes[i].Code.Code) << 24 | i;
         std::sort(keys.begin(), keys.end());
         std::vector<TCode> sorted(codes.size());
         for (std::size_t i = 0; i < keys.size(); ++i)
@@ -168,9 +169,10 @@ THuffmanDecoder::THuffmanDecoder(std::span<const THuffmanEntry> table) {
             return a.Length != b.Length ? a.Length < b.Length : a.Code.Code < b.Code.Code;
         });
     }
-    codes.erase(std::unique(codes.begin(), codes.end(),
-                            [](const TCode& a, const TCode& b) { return a.Length == b.Length && a.Code.Code == b.Code.Code; }),
-                codes.end());
+    codes.erase(
+        std::unique(codes.begin(), codes.end(),
+                    [](const TCode& a, const TCode& b) { return a.Length == b.Length && a.Code.Code == b.Code.Code; }),
+        codes.end());
     // Short codes fill every slot whose low bits they are, longest first so that a
     // shorter code overwrites: each length writes at most FastSize slots.
     for (auto c = codes.rbegin(); c != codes.rend(); ++c)
@@ -238,8 +240,8 @@ bool DecodeBitmap(std::span<const THuffmanEntry> table, std::span<const uint8_t>
     return DecodeBitmap(THuffmanDecoder(table), store, name, target);
 }
 
-void DecodeBitmapRecord(std::span<const THuffmanEntry> table, std::span<const uint8_t> store,
-                        const TBitmapRecord& r, TMonoBitmap& target) {
+void DecodeBitmapRecord(std::span<const THuffmanEntry> table, std::span<const uint8_t> store, const TBitmapRecord& r,
+                        TMonoBitmap& target) {
     DecodeBitmapRecord(THuffmanDecoder(table), store, r, target);
 }
 

@@ -31,9 +31,7 @@ struct TMonoBitmap {
     std::vector<uint8_t> Bits;
 
     int Stride() const { return (Width + 7) / 8; }
-    bool Black(int x, int y) const {
-        return Bits[static_cast<std::size_t>(y * Stride() + x / 8)] & (0x80 >> (x % 8));
-    }
+    bool Black(int x, int y) const { return Bits[static_cast<std::size_t>(y * Stride() + x / 8)] & (0x80 >> (x % 8)); }
     void SetBlack(int x, int y, bool black);
     void Resize(int width, int height); // all white
     bool operator==(const TMonoBitmap&) const = default;

@@ -26,7 +26,9 @@ void CheckWidth(int width, int max, const char* section, const char* field) {
 template <typename List> void ReadLines(TSubReadStream& s, List& list, int32_t n, const char* section) {
     list.Clear();
     if (n < 0) Fail(std::string(section) + ": negative line count " + std::to_string(n));
-    if (n > s.Remaining()) Fail(std::string(section) + ": line count " + std::to_string(n) + " is larger than the rest of the data pack can hold");
+    if (n > s.Remaining())
+        Fail(std::string(section) + ": line count " + std::to_string(n) +
+             " is larger than the rest of the data pack can hold");
     std::string line;
     for (int32_t read = 0; read < n;) {
         char c;
@@ -394,10 +396,14 @@ void TSubs::LoadFromStream(TSubReadStream& s) {
 
 const char* SubstituteCategoryText(int category) {
     switch (category) {
-    case 0: return "Identical or close";
-    case 1: return "Different ratings or performance";
-    case 2: return "Different pinout";
-    case 3: return "Different heater voltage";
+    case 0:
+        return "Identical or close";
+    case 1:
+        return "Different ratings or performance";
+    case 2:
+        return "Different pinout";
+    case 3:
+        return "Different heater voltage";
     }
     return "";
 }
@@ -447,8 +453,9 @@ template class TValueTable<TRatingTableEntry, MaxRatingColumns>;
 template class TValueTable<TShortTableEntry, MaxShortColumns>;
 
 TRatings::TRatings(const TStringTab& dataStrings)
-    : TValueTable(dataStrings, {"Vh", "Ih", "VaMax", "Vg2Max", "VhkMax", "PaMax", "Pg2Max", "IkMax", "Cgk", "Cak",
-                                "Cga", "Notes"}) {}
+    : TValueTable(dataStrings,
+                  {"Vh", "Ih", "VaMax", "Vg2Max", "VhkMax", "PaMax", "Pg2Max", "IkMax", "Cgk", "Cak", "Cga", "Notes"}) {
+}
 
 TShort::TShort(const TStringTab& dataStrings)
     : TValueTable(dataStrings, {"Class", "Va", "Vg2", "Vg1", "Ia", "Ig2", "Ra", "S", "Rk", "Zout", "Pout", "THD",

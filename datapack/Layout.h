@@ -47,7 +47,7 @@ struct TSuffix {
     const char* Text;
     char Packed;
 };
-constexpr TSuffix Suffixes[] = {{" (RAF)", 24}, {"00", 25}, {"10", 26}, {"20", 27},
+constexpr TSuffix Suffixes[] = {{" (RAF)", 24}, {"00", 25},  {"10", 26}, {"20", 27},
                                 {"50", 28},     {"-GT", 29}, {"-A", 30}, {"-G", 31}};
 static_assert(std::size(Suffixes) == 8 && Suffixes[0].Packed == FirstRootChar,
               "the packed endings are the characters 24 to 31 in table order");

@@ -10,15 +10,22 @@ bool TDataPack::DecodeBitmap(std::string_view name, TMonoBitmap& target) const {
     return datapack::DecodeBitmap(BitmapDecoder, BitmapStore, name, target);
 }
 
-const char* const LoadStages[] = {
-    "Checking database integrity",       "Reading header",
-    "Reading string table: Basing",      "Reading string table: Data",
-    "Reading string table: Designators", "Reading string table: Misc",
-    "Reading designators",               "Reading pinout info",
-    "Reading substitute info",           "Reading rating info",
-    "Reading short data",                "Reading site info",
-    "Reading data sheet info",           "Reading bitmap encoding data",
-    "Reading compressed bitmaps",        nullptr};
+const char* const LoadStages[] = {"Checking database integrity",
+                                  "Reading header",
+                                  "Reading string table: Basing",
+                                  "Reading string table: Data",
+                                  "Reading string table: Designators",
+                                  "Reading string table: Misc",
+                                  "Reading designators",
+                                  "Reading pinout info",
+                                  "Reading substitute info",
+                                  "Reading rating info",
+                                  "Reading short data",
+                                  "Reading site info",
+                                  "Reading data sheet info",
+                                  "Reading bitmap encoding data",
+                                  "Reading compressed bitmaps",
+                                  nullptr};
 
 namespace {
 

@@ -47,10 +47,9 @@ TDataPackHeader TDataPackHeader::Parse(std::span<const uint8_t> b) {
 std::array<uint8_t, TDataPackHeader::Size> TDataPackHeader::Serialize() const {
     std::array<uint8_t, Size> out{};
     Put(out.data() + layout::IntegrityAt, IntegrityValue);
-    const int32_t offsets[] = {BasingStringsOffset, DataStringsOffset, DesignatorStringsOffset,
-                               MiscStringsOffset,   DesignatorsOffset, SubstitutesOffset,
-                               PinoutsOffset,       RatingsOffset,     ShortDataOffset,
-                               SitesOffset,         DataSheetsOffset,  BitmapEncodingOffset,
+    const int32_t offsets[] = {BasingStringsOffset, DataStringsOffset, DesignatorStringsOffset, MiscStringsOffset,
+                               DesignatorsOffset,   SubstitutesOffset, PinoutsOffset,           RatingsOffset,
+                               ShortDataOffset,     SitesOffset,       DataSheetsOffset,        BitmapEncodingOffset,
                                BitmapsOffset};
     for (std::size_t i = 0; i < std::size(offsets); ++i)
         Put(out.data() + layout::OffsetsAt + 4 * i, offsets[i]);
@@ -83,9 +82,15 @@ int32_t TSubStream::Write(const void*, int32_t) {
 
 int64_t TSubStream::Seek(int32_t offset, TSeekOrigin origin) {
     switch (origin) {
-    case soBeginning: Position = offset; break;
-    case soCurrent: Position += offset; break;
-    case soEnd: Position = GetSize() + offset; break;
+    case soBeginning:
+        Position = offset;
+        break;
+    case soCurrent:
+        Position += offset;
+        break;
+    case soEnd:
+        Position = GetSize() + offset;
+        break;
     }
     return Position;
 }
@@ -100,9 +105,7 @@ void TSubStream::ResetBits() {
 // ---------------------------------------------------------------------------
 // TSubReadStream
 
-int32_t TSubReadStream::Write(const void*, int32_t) {
-    throw EDataPackError("Illegal call of TSubReadStream::Write()");
-}
+int32_t TSubReadStream::Write(const void*, int32_t) { throw EDataPackError("Illegal call of TSubReadStream::Write()"); }
 
 void TSubReadStream::FillBuffer() {
     // A short read at the end of the pack keeps the tail of the previous fill.
@@ -128,7 +131,7 @@ void TSubReadStream::ReadBitsSlow(int32_t& value, int32_t bitCount) {
         const int take = std::min(avail, bitCount);
         const uint8_t byte = Buffer[static_cast<std::size_t>(BitPos >> 3)];
         const unsigned chunk = (byte >> (avail - take)) & ((1u << take) - 1u); // first bit on top
-        const unsigned reversed = detail::Reverse8[chunk] >> (8 - take);              // first bit at bit 0
+        const unsigned reversed = detail::Reverse8[chunk] >> (8 - take);       // first bit at bit 0
         if (shift < 32) result |= static_cast<uint32_t>(reversed) << shift;
         shift += take;
         bitCount -= take;

@@ -218,9 +218,7 @@ public:
             Avail = 0;
             return v;
         }
-        void Sync() {
-            S.BitPos = Pos;
-        }
+        void Sync() { S.BitPos = Pos; }
         TSubReadStream& S;
         int32_t Pos, Limit;
         uint64_t Window = 0; // the Avail bits from Pos on, first at weight 1
@@ -247,7 +245,6 @@ private:
         const auto v = static_cast<uint32_t>(window >> (pos & 7));
         return static_cast<int32_t>(bitCount == 32 ? v : v & ((1u << bitCount) - 1u));
     }
-
 };
 
 // Rotate-left-and-xor checksum over every byte of the pack from position 4 on.

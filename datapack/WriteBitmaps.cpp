@@ -24,7 +24,6 @@ TBytes WriteHuffmanTable(const std::vector<THuffmanEntry>& table) {
     return out;
 }
 
-
 // ---------------------------------------------------------------------------
 // Bitmaps
 
@@ -99,7 +98,8 @@ std::map<uint32_t, int> CodeLengths(std::map<uint32_t, uint64_t> freq, int maxLe
         int longest = 0;
         for (std::size_t i = 0; i < symbols.size(); ++i) {
             int depth = 0;
-            for (int n = static_cast<int>(i); parent[static_cast<std::size_t>(n)] >= 0; n = parent[static_cast<std::size_t>(n)])
+            for (int n = static_cast<int>(i); parent[static_cast<std::size_t>(n)] >= 0;
+                 n = parent[static_cast<std::size_t>(n)])
                 ++depth;
             lengths[symbols[i]] = depth;
             longest = std::max(longest, depth);
@@ -119,7 +119,8 @@ std::vector<std::vector<uint32_t>> PictureRuns(const std::vector<TNamedBitmap>& 
     for (const TNamedBitmap& b : pictures) {
         if (b.Picture.Width > MaxBitmapSide || b.Picture.Height > MaxBitmapSide)
             Fail("Picture \"" + b.Name + "\" is larger than 500 by 500 pixels");
-        if (b.Name.empty() || b.Name.size() > 255) Fail("Picture name must have 1 to 255 characters: \"" + b.Name + "\"");
+        if (b.Name.empty() || b.Name.size() > 255)
+            Fail("Picture name must have 1 to 255 characters: \"" + b.Name + "\"");
         runs.push_back(Runs(b.Picture));
         if (runs.back().size() > 65535) Fail("Picture \"" + b.Name + "\" has too many runs to store");
     }

@@ -146,7 +146,6 @@ TBytes WriteSheets(const TSheets& t) {
     return out;
 }
 
-
 // ---------------------------------------------------------------------------
 // String table builder
 
@@ -163,8 +162,8 @@ int32_t TStringTabBuilder::Add(const std::string& text) {
     if (first < 24) Fail("Text beginning with a character below 24 cannot be stored: \"" + text + "\"");
     int32_t code = first - 24;
     for (std::size_t i = 1; i < text.size(); ++i) {
-        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(code)) << 8) |
-                             static_cast<unsigned char>(text[i]);
+        const uint64_t key =
+            (static_cast<uint64_t>(static_cast<uint32_t>(code)) << 8) | static_cast<unsigned char>(text[i]);
         auto it = Children.find(key);
         if (it == Children.end()) {
             Tab.Entries.push_back({code, text[i]});

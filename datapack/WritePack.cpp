@@ -43,7 +43,6 @@ TBytes AssemblePack(const TDataPackHeader& header, const TSections& s) {
     return out;
 }
 
-
 // ---------------------------------------------------------------------------
 // Whole pack
 
@@ -171,7 +170,9 @@ TBytes WritePack(const TPackContent& c) {
         TBasingTableEntry e{};
         e.NameCode = AddText(basingStrings, b.Name, "Basing name");
         e.BaseIndex = static_cast<uint8_t>(PositionOf(basing.BaseNames, b.Base, "Base name"));
-        e.DescCode = b.Description.empty() ? 0 : AddText(basingStrings, b.Description, "Description of basing \"" + b.Name + "\"");
+        e.DescCode = b.Description.empty()
+                         ? 0
+                         : AddText(basingStrings, b.Description, "Description of basing \"" + b.Name + "\"");
         for (std::size_t s = 0; s < 14; ++s)
             e.PinCodes[s] = b.Pins[s].empty() ? 0 : PositionOf(basing.PinFunctions, b.Pins[s], "Pin text");
         maxName = std::max({maxName, static_cast<uint32_t>(e.NameCode), static_cast<uint32_t>(e.DescCode)});
@@ -190,7 +191,8 @@ TBytes WritePack(const TPackContent& c) {
         if (a == desCodes.end()) Fail("Substitute: unknown designator \"" + s.A + "\"");
         if (b == desCodes.end()) Fail("Substitute: unknown designator \"" + s.B + "\"");
         if (s.Category < 0 || s.Category > 3)
-            Fail("Substitute \"" + s.A + "\" / \"" + s.B + "\": category " + std::to_string(s.Category) + " outside 0 to 3");
+            Fail("Substitute \"" + s.A + "\" / \"" + s.B + "\": category " + std::to_string(s.Category) +
+                 " outside 0 to 3");
         subs.Entries.push_back({a->second, b->second, static_cast<uint8_t>(s.Category)});
         maxB = std::max(maxB, static_cast<uint32_t>(b->second));
     }
@@ -215,7 +217,8 @@ TBytes WritePack(const TPackContent& c) {
         CheckPrintable(name, "Ratings column name");
     for (const auto& name : c.ShortColumns)
         CheckPrintable(name, "Short data column name");
-    const auto valueBits = static_cast<uint8_t>(BitsFor(static_cast<uint64_t>(std::max(dataStrings.Table().Count - 1, 1))));
+    const auto valueBits =
+        static_cast<uint8_t>(BitsFor(static_cast<uint64_t>(std::max(dataStrings.Table().Count - 1, 1))));
     ratings.ValueBits = valueBits;
     shortData.ValueBits = valueBits;
 

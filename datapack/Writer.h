@@ -45,8 +45,8 @@ TBytes WriteHuffmanTable(const std::vector<THuffmanEntry>& table);
 
 // The thirteen sections in header order.
 struct TSections {
-    TBytes BasingStrings, DataStrings, DesignatorStrings, MiscStrings, Designators, Substitutes, Pinouts,
-        Ratings, ShortData, Sites, DataSheets, BitmapEncoding, Bitmaps;
+    TBytes BasingStrings, DataStrings, DesignatorStrings, MiscStrings, Designators, Substitutes, Pinouts, Ratings,
+        ShortData, Sites, DataSheets, BitmapEncoding, Bitmaps;
 };
 
 // Header, 8 zero bytes, then the sections in header order from position 160; fills
@@ -86,7 +86,7 @@ TBytes EncodeBitmapStore(const std::vector<TNamedBitmap>& pictures, const std::v
 struct TPackContent {
     struct TBasingDef {
         std::string Name, Base, Description; // description may be empty
-        std::array<std::string, 14> Pins;     // TC1, TC2, pins 1..12; empty = no text
+        std::array<std::string, 14> Pins;    // TC1, TC2, pins 1..12; empty = no text
     };
     struct TTube {
         std::string Designator; // display form

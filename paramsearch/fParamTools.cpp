@@ -100,8 +100,7 @@ void TfrmVemoParam::UpdateReadAsNotes() {
 
 void TfrmVemoParam::btnExportClick() {
     if (Running || lvwResults->topLevelItemCount() == 0) return;
-    const QString path =
-        ui::Seam().SaveFileName(this, "Export", "results.csv", "CSV files (*.csv);;All files (*)");
+    const QString path = ui::Seam().SaveFileName(this, "Export", "results.csv", "CSV files (*.csv);;All files (*)");
     if (path.isEmpty()) return;
 
     // The columns the list shows: a width of 0 hides a column without a value in any row.
@@ -130,6 +129,7 @@ void TfrmVemoParam::btnExportClick() {
     else if (file.isOpen())
         file.cancelWriting();
     if (!written)
-        ui::ShowError(this, QString("Could not export the results to %1: %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+        ui::ShowError(
+            this,
+            QString("Could not export the results to %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
 }

@@ -20,8 +20,6 @@ bool MayOpenAddress(std::string_view url) {
     });
 }
 
-std::string RefusedAddressText(std::string_view url) {
-    return "Not a web address, not opened: " + std::string(url);
-}
+std::string RefusedAddressText(std::string_view url) { return "Not a web address, not opened: " + std::string(url); }
 
 } // namespace query

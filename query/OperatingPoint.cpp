@@ -15,8 +15,7 @@ bool Finite(double v) { return std::isfinite(v); }
 
 // Halves [lo, hi] around the sign change of an increasing `f` (f(lo) <= 0 <= f(hi)) until it
 // is a billionth of its value wide.
-template <class F>
-double Bisect(double lo, double hi, F f) {
+template <class F> double Bisect(double lo, double hi, F f) {
     for (int i = 0; i < MaxHalvings && hi - lo > 1e-9 * std::fabs(hi) + 1e-15; ++i) {
         const double mid = 0.5 * (lo + hi);
         (f(mid) > 0 ? hi : lo) = mid;
@@ -30,8 +29,7 @@ double Bisect(double lo, double hi, F f) {
 double AnodeCurrentOnLoadLine(const TTubeModel& m, const TStageSpec& s, double vg) {
     const double room = s.Supply + (s.Rk ? vg : 0);
     if (room <= 0) return 0;
-    return Bisect(0, room / s.Load,
-                  [&](double ia) { return ia - AnodeCurrent(m, room - ia * s.Load, vg, s.Vg2); });
+    return Bisect(0, room / s.Load, [&](double ia) { return ia - AnodeCurrent(m, room - ia * s.Load, vg, s.Vg2); });
 }
 
 std::string CheckStage(const TTubeModel& m, const TStageSpec& s) {
@@ -85,9 +83,7 @@ TOperatingResult SolveOperatingPoint(const TTubeModel& m, const TStageSpec& s) {
         // The cathode current (anode and screen) through Rk sets the bias: vg + Ik(vg) * Rk = 0.
         // At vg = 0 the left side is >= 0; far enough below cut-off of anode and screen it is < 0.
         const double rk = *s.Rk;
-        auto excess = [&](double v) {
-            return v + (AnodeCurrentOnLoadLine(m, s, v) + ScreenCurrent(m, v, vg2)) * rk;
-        };
+        auto excess = [&](double v) { return v + (AnodeCurrentOnLoadLine(m, s, v) + ScreenCurrent(m, v, vg2)) * rk; };
         const double lo = -(s.Supply + (vg2 > 0 ? vg2 / m.P.Mu : 0) + 1);
         vg = Bisect(lo, 0, excess);
     }

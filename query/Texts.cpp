@@ -2,8 +2,9 @@
 
 namespace query {
 
-const char* const BrowserWarning = "VEMO Zerivavi Rozezor was not able to start up your web browser.  Please ensure the "
-                                   "web browser is installed correctly.";
+const char* const BrowserWarning =
+    "VEMO Zerivavi Rozezor was not able to start up your web browser.  Please ensure the "
+    "web browser is installed correctly.";
 const char* const EmptyFindText = "To find by designator, you must type in at least one character";
 const char* const NoBasingText = "No basing data available";
 
@@ -15,8 +16,8 @@ const char* const CreatedCaption = "Database created:";
 const char* const DesignatorsCaption = "Number of tube types:";
 const std::array<const char*, 5> ShareCaptions = {"With pinout info", "With sub info", "With rating info",
                                                   "With short data", "With data sheet URLs"};
-const std::array<const char*, 5> RecordCaptions = {"Number of pinout types:", "Number of substitute records:",
-                                                   "Number of rating records:", "Number of short data records:",
-                                                   "Number of data sheet URLs:"};
+const std::array<const char*, 5> RecordCaptions = {
+    "Number of pinout types:", "Number of substitute records:", "Number of rating records:",
+    "Number of short data records:", "Number of data sheet URLs:"};
 
 } // namespace query

@@ -18,7 +18,7 @@ struct TDataPack;
 namespace tubemodel {
 
 struct TPoint {
-    double Va = 0;        // V
+    double Va = 0; // V
     double IaMilliamps = 0;
 };
 
@@ -28,11 +28,11 @@ struct TCurve {
 };
 
 struct TFamilySpec {
-    double VaMax = 0;       // the curves run from 0 V to here
-    double VgStep = 0;      // grid voltage between neighbouring curves, V (> 0)
-    int CurveCount = 0;     // curves at 0, -step, -2 step, ...; 0: down to cut-off, at most MaxCurves
+    double VaMax = 0;   // the curves run from 0 V to here
+    double VgStep = 0;  // grid voltage between neighbouring curves, V (> 0)
+    int CurveCount = 0; // curves at 0, -step, -2 step, ...; 0: down to cut-off, at most MaxCurves
     int PointsPerCurve = 200;
-    double Vg2 = 0;         // screen voltage of a pentode
+    double Vg2 = 0; // screen voltage of a pentode
 };
 inline constexpr int MaxCurves = 40;
 

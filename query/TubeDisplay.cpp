@@ -42,9 +42,12 @@ std::vector<std::size_t> SubstituteOrder(const std::vector<TSubstituteLine>& lin
     std::iota(order.begin(), order.end(), std::size_t{0});
     auto less = [&](const TSubstituteLine& a, const TSubstituteLine& b) {
         switch (column) {
-        case ESubstituteColumn::Category: return a.Category < b.Category;
-        case ESubstituteColumn::Check: return a.Check.Verdict < b.Check.Verdict;
-        case ESubstituteColumn::Designator: break;
+        case ESubstituteColumn::Category:
+            return a.Category < b.Category;
+        case ESubstituteColumn::Check:
+            return a.Check.Verdict < b.Check.Verdict;
+        case ESubstituteColumn::Designator:
+            break;
         }
         return browser::CellLess(a.Designator, b.Designator);
     };
@@ -106,8 +109,8 @@ TTubeDisplay TubeDisplay(const datapack::TDataPack& pack, const std::string& des
         for (std::size_t i = 0; i < checks.size(); ++i)
             d.Substitutes[i].Check = std::move(checks[i]);
         part = TDisplayPart::Ratings;
-        d.Ratings = MakeTable(pack.Ratings.ColumnNames,
-                              browser::SortedByFirstCell(datapack::RatingRowsOf(pack, d.DesCode)));
+        d.Ratings =
+            MakeTable(pack.Ratings.ColumnNames, browser::SortedByFirstCell(datapack::RatingRowsOf(pack, d.DesCode)));
         part = TDisplayPart::ShortData;
         std::vector<std::string> shortCaptions = pack.ShortData.ColumnNames;
         shortCaptions.push_back(MuCaption);

@@ -46,7 +46,7 @@ struct TPinoutPart {
 struct TSubstituteLine {
     std::string Designator; // display form
     int Category = 0;
-    std::string CategoryText; // "Identical or close", ...
+    std::string CategoryText;    // "Identical or close", ...
     datapack::TComparison Check; // the substitute in the shown tube's socket
     // The cells of the Substitutes list, in the order of SubstituteCaptions: designator, grade,
     // the check's verdict as a short text.

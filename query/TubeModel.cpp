@@ -162,7 +162,8 @@ TModelSet ParseModels(std::string_view text) {
 
 const TTubeModel* FindModel(const TModelSet& models, std::string_view designator) {
     // A few dozen models at most: a plain search, and no order for callers to keep.
-    const auto it = std::find_if(models.begin(), models.end(), [&](const TTubeModel& m) { return m.Designator == designator; });
+    const auto it =
+        std::find_if(models.begin(), models.end(), [&](const TTubeModel& m) { return m.Designator == designator; });
     return it != models.end() ? &*it : nullptr;
 }
 

@@ -73,7 +73,8 @@ namespace {
 // substitute entries does not rescan it thousands of times.
 class TSheetsByTube {
 public:
-    TSheetsByTube(const TSheetTableEntry* sheets, std::size_t count, std::vector<int32_t> codes) : Codes(std::move(codes)) {
+    TSheetsByTube(const TSheetTableEntry* sheets, std::size_t count, std::vector<int32_t> codes)
+        : Codes(std::move(codes)) {
         std::sort(Codes.begin(), Codes.end());
         Codes.erase(std::unique(Codes.begin(), Codes.end()), Codes.end());
         Rows.resize(Codes.size());

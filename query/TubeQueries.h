@@ -82,7 +82,9 @@ struct TDatabaseInfo {
     // of query::ShareCaptions.
     std::array<int32_t, 5> Shares() const { return {WithPinout, WithSubs, WithRatings, WithShort, WithSheets}; }
     // The basings and the records of each table, in the order of query::RecordCaptions.
-    std::array<int64_t, 5> Records() const { return {Pinouts, SubstituteRecords, RatingRecords, ShortRecords, SheetRecords}; }
+    std::array<int64_t, 5> Records() const {
+        return {Pinouts, SubstituteRecords, RatingRecords, ShortRecords, SheetRecords};
+    }
 };
 TDatabaseInfo DatabaseInfo(const TDataPack& pack);
 // Count as a per cent share of all designators, rounded to one decimal as PercentText shows

@@ -7,7 +7,8 @@
 
 namespace browser {
 
-std::vector<int> ColumnWidths(const std::vector<std::string>& captions, const std::vector<std::vector<std::string>>& rows,
+std::vector<int> ColumnWidths(const std::vector<std::string>& captions,
+                              const std::vector<std::vector<std::string>>& rows,
                               const std::function<int(const std::string&)>& textWidth, bool hideEmpty, int minimum) {
     std::vector<int> widths;
     widths.reserve(captions.size());

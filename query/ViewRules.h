@@ -18,9 +18,9 @@ constexpr int ColumnMargin = 14;
 // widens to every cell text's width plus the margin, never narrowing. With `hideEmpty`, a
 // column that has no non-empty cell in any row (query::FilledColumns) gets width 0, which
 // hides it with its caption. `minimum` is a floor for every column that stays visible.
-std::vector<int> ColumnWidths(const std::vector<std::string>& captions, const std::vector<std::vector<std::string>>& rows,
-                              const std::function<int(const std::string&)>& textWidth, bool hideEmpty,
-                              int minimum = 0);
+std::vector<int> ColumnWidths(const std::vector<std::string>& captions,
+                              const std::vector<std::vector<std::string>>& rows,
+                              const std::function<int(const std::string&)>& textWidth, bool hideEmpty, int minimum = 0);
 
 // The same rule fed one cell at a time, so that a list view can measure its own texts in its
 // own font: the widest of the caption and the non-empty cells plus the margin, or 0 when

@@ -40,8 +40,7 @@ QString FormatCreated(double days, const QLocale& locale) {
     return locale.toString(stamp, QStringLiteral("dddd d MMMM yyyy HH:mm:ss"));
 }
 
-TfrmZezaVoInfo::TfrmZezaVoInfo(const datapack::TDataPack& pack, QWidget* parent)
-    : QDialog(parent), Pack(pack) {
+TfrmZezaVoInfo::TfrmZezaVoInfo(const datapack::TDataPack& pack, QWidget* parent) : QDialog(parent), Pack(pack) {
     setObjectName(QStringLiteral("frmZezaVoInfo"));
     setWindowTitle(QStringLiteral("Database information"));
     // A dialog border without border icons: Close and Esc are the ways out.
@@ -86,7 +85,7 @@ TfrmZezaVoInfo::TfrmZezaVoInfo(const datapack::TDataPack& pack, QWidget* parent)
         QLabel** Value;
         const char* Name;
     } records[] = {
-        {&labPinouts, "labPinouts"}, {&labSubs, "labSubs"},   {&labRatings, "labRatings"},
+        {&labPinouts, "labPinouts"}, {&labSubs, "labSubs"},     {&labRatings, "labRatings"},
         {&labShort, "labShort"},     {&labSheets, "labSheets"},
     };
     static_assert(std::size(records) == query::RecordCaptions.size());
@@ -154,7 +153,7 @@ void TfrmZezaVoInfo::FormActivate() {
     labCreated->setText(FormatCreated(info.Created, locale));
     labDesignators->setText(Count(info.Designators));
     const std::pair<QLabel*, QLabel*> shareLabels[] = {
-        {labDesPinout, labDesPinoutP}, {labDesSubs, labDesSubsP},   {labDesRating, labDesRatingP},
+        {labDesPinout, labDesPinoutP}, {labDesSubs, labDesSubsP},     {labDesRating, labDesRatingP},
         {labDesShort, labDesShortP},   {labDesSheets, labDesSheetsP},
     };
     const auto shares = info.Shares();

@@ -93,7 +93,8 @@ void TfrmZezaVoStartup::FormActivate() {
         });
     }
     if (!result.Ok) {
-        ui::ShowError(this, QString::fromLocal8Bit(result.Message.data(), static_cast<qsizetype>(result.Message.size())));
+        ui::ShowError(this,
+                      QString::fromLocal8Bit(result.Message.data(), static_cast<qsizetype>(result.Message.size())));
         Failed = true;
     }
     ShowProgress("Loading main application");

@@ -5,8 +5,8 @@
 #include "Pictures.h"
 #include "Texts.h"
 #include "UiSeam.h"
-#include "fCurves.h"
 #include "fCompare.h"
+#include "fCurves.h"
 #include "fStartup.h"
 #include "fTubedata.h"
 
@@ -20,9 +20,9 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSettings>
 #include <QShowEvent>
@@ -38,7 +38,7 @@ namespace {
 const QString Title = "VEMO Zerivavi Rozezor 1.1";
 const QString FillText = "Done: found %1 tubes";
 const QString GeometryKey = "MainWindow/geometry";
-}
+} // namespace
 
 TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* startup, QWidget* parent)
     : QMainWindow(parent), Pack(pack), Startup(startup) {
@@ -65,7 +65,8 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
 
     actFileInfo = MakeAction("actFileInfo", "&Info", "File", QKeySequence(Qt::CTRL | Qt::Key_I),
                              "Display the database information summary");
-    actFileExit = MakeAction("actFileExit", "E&xit", "File", QKeySequence(Qt::ALT | Qt::Key_F4), "Exit the application");
+    actFileExit =
+        MakeAction("actFileExit", "E&xit", "File", QKeySequence(Qt::ALT | Qt::Key_F4), "Exit the application");
     actSearchDesignator = MakeAction("actSearchDesignator", "&Find by designator", "Search",
                                      QKeySequence(Qt::CTRL | Qt::Key_F), "Find a tube by its designator");
     actSearchParametric = MakeAction("actSearchParametric", "Parametric &search", "Search",
@@ -81,7 +82,8 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
                                   "Show the tube shown after this one");
     actSearchBack->setEnabled(false);
     actSearchForward->setEnabled(false);
-    connect(actSearchBack, &QAction::triggered, this, [this] { ui::RunHandler(this, [this] { TubeFrame->GoBack(); }); });
+    connect(actSearchBack, &QAction::triggered, this,
+            [this] { ui::RunHandler(this, [this] { TubeFrame->GoBack(); }); });
     connect(actSearchForward, &QAction::triggered, this,
             [this] { ui::RunHandler(this, [this] { TubeFrame->GoForward(); }); });
     connect(TubeFrame, &TframeTubedata::historyChanged, this, [this] {
@@ -179,9 +181,8 @@ void TfrmZezaVo::SetParametricSearch(QDialog* form) {
     // A selected result shows its tube here; a finished search hands its tubes to the filter list.
     if (auto* param = qobject_cast<TfrmVemoParam*>(form)) {
         TframeTubedata* frame = TubeFrame;
-        connect(param, &TfrmVemoParam::showTubeRequested, frame, [frame](const QString& designator) {
-            ui::RunHandler(frame, [&] { frame->ShowTube(designator); });
-        });
+        connect(param, &TfrmVemoParam::showTubeRequested, frame,
+                [frame](const QString& designator) { ui::RunHandler(frame, [&] { frame->ShowTube(designator); }); });
         connect(param, &TfrmVemoParam::filterItemsChanged, frame, [this, frame](const QStringList& designators) {
             frame->SetFilterItems(designators);
             StatusBar1->showMessage(FillText.arg(designators.size()));
@@ -280,8 +281,7 @@ void TfrmZezaVo::OpenHelp(const QString& keyword) {
         started = ui::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(file->string())).toString());
     }
     // Without a browser the user is told, as the data sheet links tell it.
-    if (!started)
-        ui::ShowWarning(this, query::BrowserWarning);
+    if (!started) ui::ShowWarning(this, query::BrowserWarning);
 }
 
 void TfrmZezaVo::actSearchCompareExecute() { OpenCompare({}); }

@@ -62,7 +62,6 @@ private:
     QStatusBar* StatusBar1;
     // Progress and the last fill's count; menu hints, which use the bar's message, leave it alone.
     QLabel* labStatus;
-    QAction *actFileInfo, *actFileExit, *actSearchDesignator, *actSearchParametric, *actSearchCompare, *actSearchBack, *actSearchForward,
-        *actHelpContents,
-        *actHelpDonate, *actHelpAbout;
+    QAction *actFileInfo, *actFileExit, *actSearchDesignator, *actSearchParametric, *actSearchCompare, *actSearchBack,
+        *actSearchForward, *actHelpContents, *actHelpDonate, *actHelpAbout;
 };

@@ -15,8 +15,8 @@
 
 namespace clitest {
 
-using zezavocli::ExitOk;
 using minijson::TValue;
+using zezavocli::ExitOk;
 
 struct TOutcome {
     int Code = -1;
@@ -87,7 +87,7 @@ inline std::vector<std::size_t> FilledColumns(std::size_t count, const std::vect
 }
 
 inline void ExpectTable(const TValue& table, const std::vector<std::string>& captions,
-                 const std::vector<std::vector<std::string>>& rows, const std::string& what) {
+                        const std::vector<std::vector<std::string>>& rows, const std::string& what) {
     const auto shown = FilledColumns(captions.size(), rows);
     std::vector<std::string> expectedCaptions;
     for (auto c : shown)

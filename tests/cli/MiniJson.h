@@ -166,24 +166,44 @@ private:
             if (Pos >= In.size()) Fail("unterminated escape");
             const char e = In[Pos++];
             switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 if (Pos + 4 > In.size()) Fail("short \\u escape");
                 unsigned code = 0;
                 for (int i = 0; i < 4; ++i) {
                     const char h = In[Pos++];
                     code *= 16;
-                    if (h >= '0' && h <= '9') code += static_cast<unsigned>(h - '0');
-                    else if (h >= 'a' && h <= 'f') code += static_cast<unsigned>(h - 'a' + 10);
-                    else if (h >= 'A' && h <= 'F') code += static_cast<unsigned>(h - 'A' + 10);
-                    else Fail("bad \\u escape");
+                    if (h >= '0' && h <= '9')
+                        code += static_cast<unsigned>(h - '0');
+                    else if (h >= 'a' && h <= 'f')
+                        code += static_cast<unsigned>(h - 'a' + 10);
+                    else if (h >= 'A' && h <= 'F')
+                        code += static_cast<unsigned>(h - 'A' + 10);
+                    else
+                        Fail("bad \\u escape");
                 }
                 if (code >= 0xD800 && code <= 0xDFFF) Fail("surrogates are not expected here");
                 if (code < 0x80) {
@@ -198,7 +218,8 @@ private:
                 }
                 break;
             }
-            default: Fail("bad escape");
+            default:
+                Fail("bad escape");
             }
         }
     }

@@ -39,7 +39,8 @@ TEST(Compare, JsonHoldsTheCheckOfEveryLaterTube) {
             for (std::size_t k = 0; k < c.Differences.size(); ++k) {
                 const TValue& d = pair["differences"][k];
                 const datapack::TDifference& e = c.Differences[k];
-                EXPECT_EQ(std::vector<std::string>({d["kind"].Text, d["field"].Text, d["a"].Text, d["b"].Text, d["note"].Text}),
+                EXPECT_EQ(std::vector<std::string>(
+                              {d["kind"].Text, d["field"].Text, d["a"].Text, d["b"].Text, d["note"].Text}),
                           std::vector<std::string>({datapack::DiffKindName(e.Kind), e.Field, e.A, e.B, e.Note}));
             }
         }
@@ -57,10 +58,13 @@ TEST(Compare, TextShowsTheRowsAndTheNotes) {
     EXPECT_EQ(o.Err, "");
     const auto lines = Lines(o.Out);
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "Field        12AX7                                                                ECC83               6SN7-GT");
-    EXPECT_EQ(lines[1], "Base         Noval                                                                Noval               Octal *");
+    EXPECT_EQ(lines[0], "Field        12AX7                                                                ECC83       "
+                        "        6SN7-GT");
+    EXPECT_EQ(lines[1], "Base         Noval                                                                Noval       "
+                        "        Octal *");
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "Check                                                                             unknown *           different-socket *"),
+                        "Check                                                                             unknown *   "
+                        "        different-socket *"),
               lines.end())
         << o.Out;
     // The same rows as the table the window shows, in its order.
@@ -69,10 +73,12 @@ TEST(Compare, TextShowsTheRowsAndTheNotes) {
     ASSERT_GT(lines.size(), table.Rows.size());
     for (std::size_t r = 0; r < table.Rows.size(); ++r)
         EXPECT_EQ(lines[r + 1].rfind(table.Rows[r].Field, 0), 0u) << lines[r + 1];
-    EXPECT_NE(o.Out.find("\n\nECC83 for 12AX7: unknown\n  No heater rating for ECC83: heater not checked\n"), std::string::npos)
+    EXPECT_NE(o.Out.find("\n\nECC83 for 12AX7: unknown\n  No heater rating for ECC83: heater not checked\n"),
+              std::string::npos)
         << o.Out;
     EXPECT_NE(o.Out.find("\n\n6SN7-GT for 12AX7: different-socket\n"), std::string::npos) << o.Out;
-    EXPECT_NE(o.Out.find("\n  Different base: 6SN7-GT needs a Octal socket instead of Noval\n"), std::string::npos) << o.Out;
+    EXPECT_NE(o.Out.find("\n  Different base: 6SN7-GT needs an Octal socket instead of Noval\n"), std::string::npos)
+        << o.Out;
 }
 
 // A designator the pack lacks stops the command with the table's own message and prints
@@ -89,7 +95,8 @@ TEST(Compare, Refusals) {
         {{"compare", "12AX7", "12ax7"}, ExitNothing, "zezavo-cli: Unable to find string 12ax7\n"},
         {{"compare", "12AX7"}, ExitUsage, "zezavo-cli compare: missing designators: give two to four\n"},
         {{"compare"}, ExitUsage, "zezavo-cli compare: missing designators: give two to four\n"},
-        {{"compare", "12AX7", "12AU7", "12AT7", "ECC83", "ECC82"}, ExitUsage,
+        {{"compare", "12AX7", "12AU7", "12AT7", "ECC83", "ECC82"},
+         ExitUsage,
          "zezavo-cli compare: unexpected argument 'ECC82'\n"},
     };
     for (const TCase& c : cases) {

@@ -135,7 +135,9 @@ TEST(Curves, RefusalsSayWhy) {
     const TCase cases[] = {
         {{"curves"}, ExitUsage, "missing TUBE"},
         {{"curves", "12AX7", "ECC83"}, ExitUsage, "unexpected argument 'ECC83'"},
-        {{"curves", "12AX7", "--va-max", "300V"}, ExitUsage, "--va-max needs a number (such as 250, -1.5 or 100k), not '300V'"},
+        {{"curves", "12AX7", "--va-max", "300V"},
+         ExitUsage,
+         "--va-max needs a number (such as 250, -1.5 or 100k), not '300V'"},
         {{"curves", "12AX7", "--vg-step=abc"}, ExitUsage, "not 'abc'"},
         {{"curves", "12AX7", "--va-max", "0"}, ExitUsage, "--va-max must be greater than 0"},
         {{"curves", "12AX7", "--vg-step", "-1"}, ExitUsage, "--vg-step must be greater than 0"},

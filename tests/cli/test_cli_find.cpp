@@ -113,7 +113,8 @@ TEST(Find, AgreesWithTheParametricSearchIncludingSorting) {
 
 TEST(Find, WithoutCriteriaOrRestrictionGivesTheFormsWarning) {
     TCli cli;
-    for (const auto& args : {std::vector<std::string>{"find"}, {"find", "--tolerance=5", "--blank-ok"}, {"find", "--json"}}) {
+    for (const auto& args :
+         {std::vector<std::string>{"find"}, {"find", "--tolerance=5", "--blank-ok"}, {"find", "--json"}}) {
         const TOutcome o = cli.Run(args);
         EXPECT_EQ(o.Code, ExitNothing);
         EXPECT_EQ(o.Out, "");

@@ -12,10 +12,10 @@ TEST(Info, FiguresOfTheInformationDialog) {
     const auto pack = fixtures::Load(cli.Embedded);
     const auto info = datapack::DatabaseInfo(*pack);
     const TValue doc = cli.Json({"info"});
-    EXPECT_EQ(doc.Keys(), std::vector<std::string>({"created", "createdDays", "designators", "withPinout", "withSubs",
-                                                    "withRatings", "withShortData", "withSheets", "pinouts",
-                                                    "substituteRecords", "ratingRecords", "shortDataRecords",
-                                                    "sheetRecords"}));
+    EXPECT_EQ(doc.Keys(),
+              std::vector<std::string>({"created", "createdDays", "designators", "withPinout", "withSubs",
+                                        "withRatings", "withShortData", "withSheets", "pinouts", "substituteRecords",
+                                        "ratingRecords", "shortDataRecords", "sheetRecords"}));
     EXPECT_EQ(doc["created"].Text, "2000-01-01T18:00:00");
     EXPECT_EQ(doc["createdDays"].Number, 36526.75);
     EXPECT_EQ(doc["designators"].Number, info.Designators);

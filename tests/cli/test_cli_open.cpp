@@ -1,7 +1,7 @@
 // zezavo-cli open: which link opens, which addresses are refused, and the launcher.
 
-#include "CliTestSupport.h"
 #include "Browser.h"
+#include "CliTestSupport.h"
 #include "Texts.h"
 
 #include <cstdlib>
@@ -20,7 +20,8 @@ TEST(Open, OpensTheNthLinkInTheTabsOrder) {
         std::vector<std::string> Args;
         std::size_t Index;
     };
-    for (const auto& c : {TCase{{"open", "12AX7"}, 0}, TCase{{"open", "12AX7", "2"}, 1}, TCase{{"open", "12AX7", "3"}, 2}}) {
+    for (const auto& c :
+         {TCase{{"open", "12AX7"}, 0}, TCase{{"open", "12AX7", "2"}, 1}, TCase{{"open", "12AX7", "3"}, 2}}) {
         cli.Opened.clear();
         const TOutcome o = cli.Run(c.Args);
         EXPECT_EQ(o.Code, ExitOk) << o.Err;
@@ -88,8 +89,10 @@ TEST(Open, LauncherRunsTheProgramWithoutAShell) {
     EXPECT_TRUE(OpenUrlInBrowser("https://example.org/"));
     setenv("ZEZAVO_BROWSER", "", 1);
     EXPECT_EQ(BrowserProgram(), "xdg-open");
-    if (saved) setenv("ZEZAVO_BROWSER", keep.c_str(), 1);
-    else unsetenv("ZEZAVO_BROWSER");
+    if (saved)
+        setenv("ZEZAVO_BROWSER", keep.c_str(), 1);
+    else
+        unsetenv("ZEZAVO_BROWSER");
 }
 
 } // namespace

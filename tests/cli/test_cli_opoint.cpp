@@ -22,16 +22,26 @@ TEST(Opoint, JsonIsTheSolversPoint) {
         TStageSpec Stage; // as the window builds it, PaMax from the ratings
     };
     const TCase cases[] = {
-        {{"opoint", "12AX7", "--supply", "300", "--load", "100k", "--rk", "1.5k"}, "12AX7", triode,
+        {{"opoint", "12AX7", "--supply", "300", "--load", "100k", "--rk", "1.5k"},
+         "12AX7",
+         triode,
          {300, 100e3, std::nullopt, 1500.0, 0, 1}},
-        {{"opoint", "ECC83", "--supply=250", "--load=220k", "--vg=-1.5"}, "12AX7", triode,
+        {{"opoint", "ECC83", "--supply=250", "--load=220k", "--vg=-1.5"},
+         "12AX7",
+         triode,
          {250, 220e3, -1.5, std::nullopt, 0, 1}},
-        {{"opoint", "7025", "--rk", "0", "--load", "47k", "--supply", "200"}, "12AX7", triode,
+        {{"opoint", "7025", "--rk", "0", "--load", "47k", "--supply", "200"},
+         "12AX7",
+         triode,
          {200, 47e3, std::nullopt, 0.0, 0, 1}},
         // The screen at XP1's Vg2Max of 200 V unless given.
-        {{"opoint", "XP1", "--supply", "350", "--load", "3k", "--rk", "470"}, "XP1", pentode,
+        {{"opoint", "XP1", "--supply", "350", "--load", "3k", "--rk", "470"},
+         "XP1",
+         pentode,
          {350, 3000, std::nullopt, 470.0, 200, 25}},
-        {{"opoint", "XP1", "--supply", "350", "--load", "3k", "--vg", "-13.5", "--vg2", "250"}, "XP1", pentode,
+        {{"opoint", "XP1", "--supply", "350", "--load", "3k", "--vg", "-13.5", "--vg2", "250"},
+         "XP1",
+         pentode,
          {350, 3000, -13.5, std::nullopt, 250, 25}},
     };
     for (const TCase& c : cases) {
@@ -66,7 +76,8 @@ TEST(Opoint, JsonIsTheSolversPoint) {
         EXPECT_EQ(doc["paMaxPercent"].Number, *p.PaMaxPercent);
         // A point on the load line, drawn from the supply through the load.
         const double ia = doc["ia_mA"].Number / 1000, vk = -doc["vg"].Number;
-        EXPECT_NEAR(doc["va"].Number + ia * c.Stage.Load + (c.Stage.Rk ? vk : 0), c.Stage.Supply, 1e-6 * c.Stage.Supply);
+        EXPECT_NEAR(doc["va"].Number + ia * c.Stage.Load + (c.Stage.Rk ? vk : 0), c.Stage.Supply,
+                    1e-6 * c.Stage.Supply);
         if (c.Stage.Vg) {
             EXPECT_EQ(doc["gain"].Number, doc["gain_bypassed"].Number);
         }
@@ -136,13 +147,15 @@ TEST(Opoint, RefusalsSayWhy) {
         {with({"opoint"}, false), ExitUsage, "missing TUBE"},
         {{"opoint", "12AX7", "--load", "100k", "--vg", "-1"}, ExitUsage, "missing --supply"},
         {{"opoint", "12AX7", "--supply", "300", "--rk", "1k"}, ExitUsage, "missing --load"},
-        {{"opoint", "12AX7", "--supply", "3OO", "--load", "100k", "--rk", "1k"}, ExitUsage,
+        {{"opoint", "12AX7", "--supply", "3OO", "--load", "100k", "--rk", "1k"},
+         ExitUsage,
          "--supply needs a number (such as 250, -1.5 or 100k), not '3OO'"},
         {with({"opoint", "12AX7", "--rk", "1.5 kohm"}), ExitUsage, "--rk needs a number"},
         {with({"opoint", "12AX7", "--vg", "-1", "--vg2", "x"}), ExitUsage, "--vg2 needs a number"},
         {with({"opoint", "12AX7", "--va-max", "300", "--vg", "-1"}), ExitUsage, "unknown option --va-max"},
         // Values the solver refuses, in its words.
-        {{"opoint", "12AX7", "--supply", "0", "--load", "100k", "--vg", "-1"}, ExitNothing,
+        {{"opoint", "12AX7", "--supply", "0", "--load", "100k", "--vg", "-1"},
+         ExitNothing,
          "The supply voltage must be greater than 0 V."},
         {with({"opoint", "12AX7", "--vg", "1"}), ExitNothing, "The grid voltage must be 0 V or below"},
         {with({"opoint", "12AX7", "--rk", "-1k"}), ExitNothing, "The cathode resistor must be 0 ohm or more."},

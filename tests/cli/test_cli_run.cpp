@@ -70,7 +70,8 @@ TEST(Usage, HelpForTheProgramAndEveryCommand) {
         const std::string name(c->Name());
         SCOPED_TRACE(name);
         // Help needs no data pack, not even a readable one.
-        for (const auto& args : {std::vector<std::string>{name, "--help"}, {"help", name}, {name, "--pack", missing, "--help"}}) {
+        for (const auto& args :
+             {std::vector<std::string>{name, "--help"}, {"help", name}, {name, "--pack", missing, "--help"}}) {
             const TOutcome o = cli.Run(args);
             EXPECT_EQ(o.Code, ExitOk) << o.Err;
             EXPECT_EQ(o.Out.rfind("Usage: zezavo-cli " + name, 0), 0u) << o.Out;
@@ -86,7 +87,8 @@ TEST(Packs, PackFileReplacesTheBuiltInOne) {
     const auto other = datapack::WritePack(fixtures::RandomContent(99, 25));
     const std::string path = WriteTempFile("random.pack", other);
     const auto pack = fixtures::Load(other);
-    for (const auto& args : {std::vector<std::string>{"info", "--pack", path}, {"--pack=" + path, "info"},
+    for (const auto& args : {std::vector<std::string>{"info", "--pack", path},
+                             {"--pack=" + path, "info"},
                              {"--json", "--pack", path, "info"}}) {
         const TOutcome o = cli.Run(args);
         EXPECT_EQ(o.Code, ExitOk) << o.Err;
@@ -169,12 +171,17 @@ TEST(Packs, DamagedOrMissingPackFilesAreReportedNotCrashedOn) {
 TEST(Output, ControlCharactersAreShownEscaped) {
     const std::pair<std::string, std::string> cases[] = {
         {"Noval", "Noval"},
-        {"a\x1b]0;owned\x07" "b", "a\\x1b]0;owned\\x07b"}, // retitles a terminal
-        {"\x1b[2J", "\\x1b[2J"},                        // clears the screen
+        {"a\x1b]0;owned\x07"
+         "b",
+         "a\\x1b]0;owned\\x07b"}, // retitles a terminal
+        {"\x1b[2J", "\\x1b[2J"},  // clears the screen
         {"line\nbreak\rback\ttab", "line\\x0abreak\\x0dback\\x09tab"},
         {"del\x7f", "del\\x7f"},
-        {"csi\x9b" "31m", "csi\\x9b" "31m"},           // the 8-bit form of ESC [
-        {"latin\xe9", "latin\xe9"},                      // a letter, left alone
+        {"csi\x9b"
+         "31m",
+         "csi\\x9b"
+         "31m"},                    // the 8-bit form of ESC [
+        {"latin\xe9", "latin\xe9"}, // a letter, left alone
     };
     for (const auto& [raw, shown] : cases)
         EXPECT_EQ(Printable(raw), shown) << shown;

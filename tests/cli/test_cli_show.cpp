@@ -16,7 +16,8 @@ class ShowAgreesWithTheDisplay : public ::testing::TestWithParam<int> {};
 // order), with the columns that no row fills left out.
 TEST_P(ShowAgreesWithTheDisplay, ForEveryTube) {
     TCli cli;
-    if (GetParam() != 0) cli.Embedded = datapack::WritePack(fixtures::RandomContent(static_cast<unsigned>(GetParam()), 40));
+    if (GetParam() != 0)
+        cli.Embedded = datapack::WritePack(fixtures::RandomContent(static_cast<unsigned>(GetParam()), 40));
     const auto pack = fixtures::Load(cli.Embedded);
     ASSERT_GT(pack->Designators.Count, 0);
     for (int32_t i = 0; i < pack->Designators.Count; ++i) {
@@ -35,7 +36,8 @@ TEST_P(ShowAgreesWithTheDisplay, ForEveryTube) {
         EXPECT_EQ(pinLines, view.Pins ? datapack::PinLines(*view.Pins) : std::vector<std::string>());
 
         auto subs = view.Substitutes;
-        std::stable_sort(subs.begin(), subs.end(), [](const auto& a, const auto& b) { return CaseLess(a.Designator, b.Designator); });
+        std::stable_sort(subs.begin(), subs.end(),
+                         [](const auto& a, const auto& b) { return CaseLess(a.Designator, b.Designator); });
         ASSERT_EQ(doc["substitutes"].Items.size(), subs.size());
         for (std::size_t k = 0; k < subs.size(); ++k) {
             EXPECT_EQ(doc["substitutes"][k]["designator"].Text, subs[k].Designator);
@@ -47,7 +49,8 @@ TEST_P(ShowAgreesWithTheDisplay, ForEveryTube) {
         }
 
         auto ratings = view.Ratings;
-        std::stable_sort(ratings.begin(), ratings.end(), [](const auto& a, const auto& b) { return CaseLess(a[0], b[0]); });
+        std::stable_sort(ratings.begin(), ratings.end(),
+                         [](const auto& a, const auto& b) { return CaseLess(a[0], b[0]); });
         ExpectTable(doc["ratings"], pack->Ratings.ColumnNames, ratings, "ratings");
         auto shortCaptions = pack->ShortData.ColumnNames;
         shortCaptions.push_back("Mu");
@@ -57,8 +60,8 @@ TEST_P(ShowAgreesWithTheDisplay, ForEveryTube) {
         for (std::size_t k = 0; k < view.Sheets.size(); ++k) {
             const auto& s = doc["sheets"][k];
             const auto& e = view.Sheets[k];
-            EXPECT_EQ(std::vector<std::string>({s["relation"].Text, s["tube"].Text, s["site"].Text, s["format"].Text,
-                                                s["url"].Text}),
+            EXPECT_EQ(std::vector<std::string>(
+                          {s["relation"].Text, s["tube"].Text, s["site"].Text, s["format"].Text, s["url"].Text}),
                       std::vector<std::string>({e.Relation, e.Tube, e.Site, e.Format, e.Url}));
         }
     }
@@ -139,8 +142,10 @@ TEST(Show, DesignatorsTheTableDoesNotHold) {
         } catch (const std::exception& e) {
             message = e.what();
         }
-        if (!d.empty()) EXPECT_EQ(message, "Unable to find string " + d);
-        else EXPECT_FALSE(message.empty());
+        if (!d.empty())
+            EXPECT_EQ(message, "Unable to find string " + d);
+        else
+            EXPECT_FALSE(message.empty());
         for (bool json : {false, true}) {
             std::vector<std::string> args = {"show", d};
             if (json) args.push_back("--json");

@@ -42,7 +42,8 @@ TBytes Store(const std::vector<TRecord>& records) {
         if (used) data.push_back(static_cast<uint8_t>(acc));
         s.push_back(static_cast<uint8_t>(r.Name.size()));
         s.insert(s.end(), r.Name.begin(), r.Name.end());
-        for (uint16_t v : {static_cast<uint16_t>(data.size()), static_cast<uint16_t>(r.Codes.size()), r.Width, r.Height}) {
+        for (uint16_t v :
+             {static_cast<uint16_t>(data.size()), static_cast<uint16_t>(r.Codes.size()), r.Width, r.Height}) {
             s.push_back(static_cast<uint8_t>(v));
             s.push_back(static_cast<uint8_t>(v >> 8));
         }
@@ -75,7 +76,7 @@ TMonoBitmap Decode(const TRecord& r, const std::vector<THuffmanEntry>& table = T
 
 TEST(HuffmanTable, SortedShortestFirstAndStable) {
     // Four 7-byte records: Code (4 bytes), Length, RunLength (2 bytes); lengths 3, 1, 2, 3.
-    const TBytes section = {4, 0, 0, 0,          //
+    const TBytes section = {4, 0, 0, 0,           //
                             3, 0, 0, 0, 3, 0, 0,  // "110" -> 0
                             0, 0, 0, 0, 1, 1, 0,  // "0" -> 1
                             1, 0, 0, 0, 2, 2, 0,  // "10" -> 2
@@ -129,9 +130,11 @@ TEST(DecodeBitmap, SizeLimitsAndErrorsLeaveTheTargetAlone) {
         std::vector<THuffmanEntry> table;
         std::string error;
     } failures[] = {
-        {{"wide", 501, 1, {}}, Table,
+        {{"wide", 501, 1, {}},
+         Table,
          "This version of the software is not capable of handling the size of bitmaps in the data pack"},
-        {{"tall", 1, 501, {}}, Table,
+        {{"tall", 1, 501, {}},
+         Table,
          "This version of the software is not capable of handling the size of bitmaps in the data pack"},
         {{"over", 2, 2, {"0", "0", "10", "0"}}, Table, "Bitmap overflow error"},
         {{"nocode", 2, 2, {"111"}}, {Table[0], Table[1], Table[2]}, "Error with bitmaps in data pack"},
@@ -228,15 +231,20 @@ TEST(HuffmanTable, RefusesWhatTheDecoderCouldGetWrong) {
         std::vector<THuffmanEntry> entries;
         std::string error;
     } cases[] = {
-        {"longer than the decoder follows", {{0, 1, 1}, {1, 33, 2}},
+        {"longer than the decoder follows",
+         {{0, 1, 1}, {1, 33, 2}},
          "Bitmap encoding section: code of entry 1 is 33 bits long; a code has 1 to 32 bits"},
-        {"no bits at all", {{0, 1, 1}, {0, 0, 2}},
+        {"no bits at all",
+         {{0, 1, 1}, {0, 0, 2}},
          "Bitmap encoding section: code of entry 1 is 0 bits long; a code has 1 to 32 bits"},
-        {"value wider than its length", {{0, 1, 1}, {5, 2, 2}},
+        {"value wider than its length",
+         {{0, 1, 1}, {5, 2, 2}},
          "Bitmap encoding section: code of entry 1 has bits beyond its length of 2"},
-        {"one code begins another", {{0b01, 2, 2}, {0b1, 1, 1}, {0b101, 3, 3}},
+        {"one code begins another",
+         {{0b01, 2, 2}, {0b1, 1, 1}, {0b101, 3, 3}},
          "Bitmap encoding section: code of entry 1 begins the code of entry 0: the table is not a prefix code"},
-        {"a code given twice", {{0b0, 1, 1}, {0b11, 2, 2}, {0b11, 2, 3}},
+        {"a code given twice",
+         {{0b0, 1, 1}, {0b11, 2, 2}, {0b11, 2, 3}},
          "Bitmap encoding section: code of entry 2 repeats the code of entry 1: the table is not a prefix code"},
     };
     for (const auto& c : cases) {
@@ -289,7 +297,7 @@ TEST(HuffmanDecoder, AnswersTheFirstMatchOfAnyTable) {
         for (int probe = 0; probe < 300; ++probe) {
             uint64_t bits = static_cast<uint64_t>(rng()) << 32 | rng();
             if (probe % 2) bits &= (uint64_t{1} << (rng() % 40)) - 1; // mostly zeros, like the end of a picture
-            if (probe % 5 == 0) { // make an entry match on purpose
+            if (probe % 5 == 0) {                                     // make an entry match on purpose
                 const THuffmanEntry& e = table[rng() % table.size()];
                 if (e.Length <= 32) bits = (bits << e.Length) | e.Code;
             }

@@ -12,17 +12,22 @@ TEST(DesignatorForms, SuffixPacking) {
     const struct {
         std::string display, stored;
     } cases[] = {
-        {"6SN7-GT", "6SN7\x1D"},   {"6SN7-GTA", "6SN7-GTA"}, {"6L6-G", "6L6\x1F"},  {"6V6-GT", "6V6\x1D"},
-        {"EF80-A", "EF80\x1E"},    {"6AB-GTX", "6AB-GTX"},     {"100", "1\x19"},      {"810", "8\x1A"},
-        {"6AB20", "6AB\x1B"},      {"12A50", "12A\x1C"},     {"00", "\x19"},         {"EL50 (RAF)", "EL50\x18"},
-        {"6SN7GT", "6SN7GT"},      {"", ""},
+        {"6SN7-GT", "6SN7\x1D"}, {"6SN7-GTA", "6SN7-GTA"},
+        {"6L6-G", "6L6\x1F"},    {"6V6-GT", "6V6\x1D"},
+        {"EF80-A", "EF80\x1E"},  {"6AB-GTX", "6AB-GTX"},
+        {"100", "1\x19"},        {"810", "8\x1A"},
+        {"6AB20", "6AB\x1B"},    {"12A50", "12A\x1C"},
+        {"00", "\x19"},          {"EL50 (RAF)", "EL50\x18"},
+        {"6SN7GT", "6SN7GT"},    {"", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeDesignator(c.display), c.stored) << c.display;
         EXPECT_EQ(DecodeDesignator(c.stored), c.display) << c.display;
     }
     // Packed characters expand wherever they stand; others below 24 or above 31 stay.
-    EXPECT_EQ(DecodeDesignator("A\x1D" "B\x17\x7F"), "A-GTB\x17\x7F");
+    EXPECT_EQ(DecodeDesignator("A\x1D"
+                               "B\x17\x7F"),
+              "A-GTB\x17\x7F");
 }
 
 TEST(DesignatorForms, PinLabels) {
@@ -98,7 +103,11 @@ TEST(SortedList, FixedComparison) {
     EXPECT_EQ(TSortedList::Compare("Octal", "OCTAL"), 0);
     EXPECT_LT(TSortedList::Compare("Oct", "octal"), 0);
     EXPECT_LT(TSortedList::Compare("Z", "_"), 0); // '_' (95) sorts after 'Z' (90), also after upper-casing
-    EXPECT_EQ(ErrorOf([] { TSortedList l; l[0]; }), "List index out of bounds (0)");
+    EXPECT_EQ(ErrorOf([] {
+                  TSortedList l;
+                  l[0];
+              }),
+              "List index out of bounds (0)");
 }
 
 TEST(SortedList, AssignKeepsWhatAddingOneByOneKeeps) {

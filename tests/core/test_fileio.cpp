@@ -18,17 +18,14 @@ namespace {
 class FileIO : public ::testing::Test {
 protected:
     void SetUp() override {
-        Dir = fs::temp_directory_path() /
-              ("zezavo-fileio-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Dir = fs::temp_directory_path() / ("zezavo-fileio-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(Dir);
         fs::create_directories(Dir);
     }
     void TearDown() override { fs::remove_all(Dir); }
 
-    void Put(const fs::path& p, const std::string& text) {
-        std::ofstream(p, std::ios::binary) << text;
-    }
+    void Put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
     std::string Get(const fs::path& p) {
         const auto b = ReadFileBytes(p, 1 << 20);
         return std::string(b.begin(), b.end());

@@ -60,13 +60,15 @@ TEST(PackTool, VerifyListsEveryProblem) {
 
     const TRun r = RunTool({"verify", TempFile("bad.pack", bad).string()});
     EXPECT_EQ(r.Code, 1);
-    EXPECT_NE(r.Out.find("data sheet link 1 site: Sites section: site number 7 out of range"), std::string::npos) << r.Out;
+    EXPECT_NE(r.Out.find("data sheet link 1 site: Sites section: site number 7 out of range"), std::string::npos)
+        << r.Out;
     EXPECT_NE(r.Out.find("ratings row 0 column VaMax: Error while expanding string"), std::string::npos) << r.Out;
     // The tube displays that meet them: 12AX7's ratings; the sheets of ECC83, shown for
     // itself and as a substitute of 12AX7 and 7025, one line for the three.
     EXPECT_NE(r.Out.find("tube display of \"12AX7\": Error while expanding string"), std::string::npos) << r.Out;
     EXPECT_NE(r.Out.find("tube display of \"12AT7\": Sites section: site number 7 out of range (and 2 more tubes)"),
-              std::string::npos) << r.Out;
+              std::string::npos)
+        << r.Out;
     EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 4);
 
     TBytes broken = fixtures::SamplePack();
@@ -81,9 +83,10 @@ TEST(PackTool, DumpAndBitmaps) {
     const fs::path dir = pack.parent_path() / "bitmaps";
     const TRun r = RunTool({"dump", pack.string(), "--bitmaps", dir.string()});
     ASSERT_EQ(r.Code, 0) << r.Err;
-    for (const char* key : {"\"size\"", "\"checksum\"", "\"IntegrityValue\"", "\"BitmapsOffset\"", "\"Notice\": \"Sample data pack for tests\"",
-                            "\"Designators\"", "\"NoBasing\"", "\"Name\": \"6SN7-GT\"", "\"PinFunctions\"", "\"Mu\": \"100\"",
-                            "\"SiteIndex\"", "\"huffman\"", "\"bitmaps\"", "\"Width\": 200"})
+    for (const char* key :
+         {"\"size\"", "\"checksum\"", "\"IntegrityValue\"", "\"BitmapsOffset\"",
+          "\"Notice\": \"Sample data pack for tests\"", "\"Designators\"", "\"NoBasing\"", "\"Name\": \"6SN7-GT\"",
+          "\"PinFunctions\"", "\"Mu\": \"100\"", "\"SiteIndex\"", "\"huffman\"", "\"bitmaps\"", "\"Width\": 200"})
         EXPECT_NE(r.Out.find(key), std::string::npos) << key;
     ASSERT_TRUE(fs::exists(dir / "0.pbm"));
     ASSERT_TRUE(fs::exists(dir / "3.pbm"));
@@ -152,11 +155,15 @@ TEST(PackTool, VerifyChecksWhatUseNeeds) {
         TBytes pack;
         std::vector<std::string> lines;
     } cases[] = {
-        {"short data without Ra", WritePack(noRa),
+        {"short data without Ra",
+         WritePack(noRa),
          {"short data section: column Ra not found, so Mu cannot be derived",
           "tube display of \"12AU7\": Column Ra not found (and 2 more tubes)"}},
-        {"no designators", WritePack(noTubes), {"designators section: the table is empty, so there is no tube to show"}},
-        {"pictures nothing shows", WritePack(orphans),
+        {"no designators",
+         WritePack(noTubes),
+         {"designators section: the table is empty, so there is no tube to show"}},
+        {"pictures nothing shows",
+         WritePack(orphans),
          {"bitmap 4 \"Orphan\": no basing or base name has this name, so it is never shown",
           "bitmap 5 \"noval\": an earlier bitmap has the same name, so this one is never shown"}},
     };
@@ -174,7 +181,8 @@ TEST(PackTool, VerifyOfAHostileShapeIsBounded) {
     // One tube repeated: every entry after the first is a fault, the first 1,000 listed.
     const TRun many = RunTool({"verify", TempFile("many.pack", fixtures::ManyDesignatorEntriesPack(5000)).string()});
     EXPECT_EQ(many.Code, 1);
-    EXPECT_EQ(many.Out.rfind("designator entry 1: \"12AX7\" is found under another entry\n", 0), 0u) << many.Out.substr(0, 200);
+    EXPECT_EQ(many.Out.rfind("designator entry 1: \"12AX7\" is found under another entry\n", 0), 0u)
+        << many.Out.substr(0, 200);
     EXPECT_EQ(std::count(many.Out.begin(), many.Out.end(), '\n'), 1001);
     EXPECT_NE(many.Out.find("\n... and 3999 more problems\n"), std::string::npos);
 

@@ -52,11 +52,10 @@ TEST(Queries, DataSheetRowsInRelationOrder) {
     std::vector<std::string> relations;
     for (const auto& r : self)
         relations.push_back(r.Relation + "|" + r.Tube);
-    EXPECT_EQ(relations, (std::vector<std::string>{"This tube|ECC83", "This tube|ECC83", "Substitute|12AX7",
-                                                   "Different rating/performance|ECC83",
-                                                   "Different rating/performance|ECC83",
-                                                   "Different rating/performance|ECC83",
-                                                   "Different rating/performance|ECC83"}));
+    EXPECT_EQ(relations,
+              (std::vector<std::string>{"This tube|ECC83", "This tube|ECC83", "Substitute|12AX7",
+                                        "Different rating/performance|ECC83", "Different rating/performance|ECC83",
+                                        "Different rating/performance|ECC83", "Different rating/performance|ECC83"}));
 }
 
 TEST(Queries, GatherTube) {

@@ -50,7 +50,8 @@ void ExpectSameDatabase(const TPackContent& c, const TDataPack& p) {
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, want);
 
-    auto rows = [&](const auto& table, const std::vector<TPackContent::TRow>& expected, const std::vector<std::string>& columns) {
+    auto rows = [&](const auto& table, const std::vector<TPackContent::TRow>& expected,
+                    const std::vector<std::string>& columns) {
         EXPECT_EQ(table.ColumnNames, columns);
         ASSERT_EQ(table.Count, static_cast<int32_t>(expected.size()));
         for (std::size_t r = 0; r < expected.size(); ++r) { // rows keep their order
@@ -128,9 +129,10 @@ TEST(RoundTrip, PackLayout) {
     const TDataPackHeader& h = pack->DataPackHeader;
     EXPECT_EQ(h.BasingStringsOffset, 160);
     EXPECT_TRUE(std::all_of(bytes.begin() + 152, bytes.begin() + 160, [](uint8_t b) { return b == 0; }));
-    const int32_t order[] = {h.BasingStringsOffset, h.DataStringsOffset, h.DesignatorStringsOffset, h.MiscStringsOffset,
-                             h.DesignatorsOffset,   h.SubstitutesOffset, h.PinoutsOffset,           h.RatingsOffset,
-                             h.ShortDataOffset,     h.SitesOffset,       h.DataSheetsOffset,        h.BitmapEncodingOffset,
+    const int32_t order[] = {h.BasingStringsOffset, h.DataStringsOffset, h.DesignatorStringsOffset,
+                             h.MiscStringsOffset,   h.DesignatorsOffset, h.SubstitutesOffset,
+                             h.PinoutsOffset,       h.RatingsOffset,     h.ShortDataOffset,
+                             h.SitesOffset,         h.DataSheetsOffset,  h.BitmapEncodingOffset,
                              h.BitmapsOffset};
     EXPECT_TRUE(std::is_sorted(std::begin(order), std::end(order)));
     EXPECT_EQ(h.IntegrityValue, ComputeChecksum(bytes));

@@ -108,8 +108,8 @@ TEST(ReadBits, ShortFillKeepsTheTailOfThePreviousFill) {
     TSubReadStream s(b);
     for (int i = 0; i < 4096; ++i)
         s.Bits(8);
-    EXPECT_EQ(s.Bits(16), 0);      // the two real bytes of the second fill
-    EXPECT_EQ(s.Bits(8), 0x55);    // then stale 0xAA from the first fill, bit-mirrored
+    EXPECT_EQ(s.Bits(16), 0);   // the two real bytes of the second fill
+    EXPECT_EQ(s.Bits(8), 0x55); // then stale 0xAA from the first fill, bit-mirrored
 }
 
 TEST(SubReadStream, ReadAfterBitsContinuesBehindTheBuffer) {

@@ -110,6 +110,10 @@ TEST(StringTabBuilder, SharesPrefixesAndRefusesWhatCannotBeStored) {
     EXPECT_EQ(b.Table().ExpandString(second), "6SN7GT");
     EXPECT_NE(ErrorOf([&] { b.Add(std::string(256, 'x')); }), "no error");
     EXPECT_NE(ErrorOf([&] { b.Add("caf\xE9"); }), "no error");
-    EXPECT_NE(ErrorOf([&] { b.Add("\x05" "A"); }), "no error");
+    EXPECT_NE(ErrorOf([&] {
+                  b.Add("\x05"
+                        "A");
+              }),
+              "no error");
     EXPECT_NE(ErrorOf([&] { b.Add(""); }), "no error");
 }

@@ -45,10 +45,10 @@ TEST(ValueTables, DefaultsThenTheSectionsColumns) {
     for (char c : std::string("Vh\nIh\n"))
         section.push_back(static_cast<uint8_t>(c));
     TBitWriter bits(section);
-    bits.WriteBits(5, 3);  // DesCode
-    bits.WriteBits(0, 1);  // Vh empty
-    bits.WriteBits(1, 1);  // Ih present
-    bits.WriteBits(41, 7); // root code of "A"
+    bits.WriteBits(5, 3);    // DesCode
+    bits.WriteBits(0, 1);    // Vh empty
+    bits.WriteBits(1, 1);    // Ih present
+    bits.WriteBits(41, 7);   // root code of "A"
     bits.WriteBits(0x7F, 7); // what follows belongs to no row
     bits.Flush();
     TSubReadStream s(section);
@@ -67,7 +67,8 @@ TEST(ValueTables, DefaultsThenTheSectionsColumns) {
 
 TEST(ValueTables, SeveralRowsOfOneTubeInSectionOrder) {
     const auto pack = fixtures::LoadSample();
-    const int32_t code = pack->Designators.Entries[static_cast<std::size_t>(pack->Designators.IndexOfDesignator("12AX7"))].DesCode;
+    const int32_t code =
+        pack->Designators.Entries[static_cast<std::size_t>(pack->Designators.IndexOfDesignator("12AX7"))].DesCode;
     std::vector<std::string> vh;
     for (const auto& e : pack->Ratings.Entries)
         if (e.DesCode == code) vh.push_back(pack->Ratings.CellText(e, 0));

@@ -12,7 +12,10 @@ TEST(SearchKey, KeepsUpperCasedLettersAndDigits) {
     EXPECT_EQ(SearchKey("EL-34"), "EL34");
     EXPECT_EQ(SearchKey("KT 88 (RAF)"), "KT88RAF");
     EXPECT_EQ(SearchKey(" -/.() "), "");
-    EXPECT_EQ(SearchKey("\x18" "A\xE9" "b"), "AB");
+    EXPECT_EQ(SearchKey("\x18"
+                        "A\xE9"
+                        "b"),
+              "AB");
 }
 
 TEST(ValueOf, Cases) {
@@ -20,10 +23,9 @@ TEST(ValueOf, Cases) {
         const char* text;
         double value;
     } cases[] = {
-        {"6.3", 6.3},    {"6.30", 6.3},   {"6.3 V", 6.3},  {"1,500", 1500}, {"1,5", 15},    {"1e3", 1},
-        {"250/300", 250}, {"", 0},        {"-", 0},        {"V6", 0},       {"-8.5", -8.5}, {"+12", 12},
-        {".5", 0.5},     {"5.", 5},       {"1.2.3", 0},    {"1-2", 0},      {"--1", 0},     {"  42  ", 42},
-        {"100k", 100},   {"0", 0},        {".", 0},
+        {"6.3", 6.3}, {"6.30", 6.3}, {"6.3 V", 6.3}, {"1,500", 1500}, {"1,5", 15},   {"1e3", 1},  {"250/300", 250},
+        {"", 0},      {"-", 0},      {"V6", 0},      {"-8.5", -8.5},  {"+12", 12},   {".5", 0.5}, {"5.", 5},
+        {"1.2.3", 0}, {"1-2", 0},    {"--1", 0},     {"  42  ", 42},  {"100k", 100}, {"0", 0},    {".", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ValueOf(c.text), c.value) << '"' << c.text << '"';
@@ -52,8 +54,11 @@ TEST(MuText, DerivedFromRaAndS) {
     TPackContent content;
     content.Tubes = {{"T", -1}};
     content.ShortColumns = {"Class", "RA", "s", "Notes"};
-    content.ShortData = {{"T", {"A", "5000", "4", ""}}, {"T", {"A", "7700", "1.6", ""}}, {"T", {"A", "", "4", ""}},
-                         {"T", {"A", "5000", "0", ""}}, {"T", {"A", "5k", "2", "x"}}};
+    content.ShortData = {{"T", {"A", "5000", "4", ""}},
+                         {"T", {"A", "7700", "1.6", ""}},
+                         {"T", {"A", "", "4", ""}},
+                         {"T", {"A", "5000", "0", ""}},
+                         {"T", {"A", "5k", "2", "x"}}};
     const auto pack = fixtures::Load(WritePack(content));
     std::vector<std::string> mu;
     for (const auto& row : pack->ShortData.Entries)

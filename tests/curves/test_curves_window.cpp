@@ -25,9 +25,9 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <QValueAxis>
 
 #include <memory>
@@ -39,8 +39,7 @@ class TestCurvesWindow : public QObject {
     datapack::TDataPack Pack;
     std::unique_ptr<TfrmCurves> Window;
 
-    template <class T>
-    T* Child(const char* name) const {
+    template <class T> T* Child(const char* name) const {
         T* w = Window->findChild<T*>(name);
         if (!w) qFatal("no control %s", name);
         return w;
@@ -139,7 +138,8 @@ private slots:
         Type("edLoad", "100k");
         QTest::mouseClick(Child<QRadioButton>("rbVg"), Qt::LeftButton);
         Type("edVg", "-20");
-        QTRY_COMPARE(Figures(), QString("No operating point: the tube is cut off all along the load line at this bias."));
+        QTRY_COMPARE(Figures(),
+                     QString("No operating point: the tube is cut off all along the load line at this bias."));
         QCOMPARE(DrawnPoint(), QPointF(-1, -1));
         QCOMPARE(Chart()->LoadLineSeries()->points().size(), 2);
         Type("edVg", "2");
@@ -176,8 +176,9 @@ private slots:
 
         Window->ShowTube("5Y3G");
         QCOMPARE(Child<QStackedWidget>("stkPlot")->currentWidget(), static_cast<QWidget*>(Child<QLabel>("labNoModel")));
-        QVERIFY(Child<QLabel>("labNoModel")->text().startsWith(
-            "There is no model of the anode characteristics of 5Y3G: no published parameter set"));
+        QVERIFY(Child<QLabel>("labNoModel")
+                    ->text()
+                    .startsWith("There is no model of the anode characteristics of 5Y3G: no published parameter set"));
         QVERIFY(!Child<QPushButton>("btnSavePicture")->isEnabled());
         QVERIFY(!Child<QPushButton>("btnExportCsv")->isEnabled());
         QVERIFY(!Child<QLineEdit>("edSupply")->isEnabled());

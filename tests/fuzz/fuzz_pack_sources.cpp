@@ -33,8 +33,8 @@ void WriteFile(const fs::path& p, const std::string& text) {
 }
 
 void SourceFolder(const std::string& rest) {
-    static const char* const files[] = {"meta.csv",           "sites.csv",   "basings.csv",   "tubes.csv",
-                                        "substitutes.csv",    "ratings.csv", "shortdata.csv", "datasheets.csv"};
+    static const char* const files[] = {"meta.csv",        "sites.csv",   "basings.csv",   "tubes.csv",
+                                        "substitutes.csv", "ratings.csv", "shortdata.csv", "datasheets.csv"};
     std::vector<std::string> parts(std::size(files));
     std::size_t at = 0;
     for (std::size_t k = 0; k < parts.size() && at <= rest.size(); ++k) {
@@ -90,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(!(packtool::NaturalLess(a, b) && packtool::NaturalLess(b, a)));
         break;
     }
-    default: SourceFolder(rest); break;
+    default:
+        SourceFolder(rest);
+        break;
     }
     return 0;
 }

@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::size_t i = 0; i < n; ++i) {
         const int width = program[i] & 0x3F;
         switch (program[i] >> 6) {
-        case 0: Check(s.Bits(width) == ref.Bits(width)); break;
+        case 0:
+            Check(s.Bits(width) == ref.Bits(width));
+            break;
         case 1:
             for (int k = 0; k < 64; ++k)
                 Check(s.Bits(width) == ref.Bits(width));
@@ -42,8 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 const int w = (width + k) & 0x3F;
                 uint64_t ahead;
                 switch (k % 3) {
-                case 0: Check(run.Bits(w) == ref.Bits(w)); break;
-                case 1: Check(run.FlaggedBits(w, -1) == (ref.Bits(1) ? ref.Bits(w) : -1)); break;
+                case 0:
+                    Check(run.Bits(w) == ref.Bits(w));
+                    break;
+                case 1:
+                    Check(run.FlaggedBits(w, -1) == (ref.Bits(1) ? ref.Bits(w) : -1));
+                    break;
                 default:
                     if (w <= 56 && run.Ahead(ahead)) {
                         Check((ahead & ((uint64_t{1} << w) - 1)) == fuzzref::WideBits(ref, w));

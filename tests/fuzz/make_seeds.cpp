@@ -91,16 +91,22 @@ int main(int argc, char** argv) {
     const fs::path sources = out / "fuzz_pack_sources";
     Save(sources, "pbm_p4", Literal("\0P4\n# ring\n10 2\n\xff\xc0\x81\x40"));
     Save(sources, "pbm_p1", Literal("\0P1\n3 2\n1 0 1\n0 1 0\n"));
-    Save(sources, "date", std::string("\x01" "2026-12-15T10:30:00\n6AU6") + "\n12AX7");
+    Save(sources, "date",
+         std::string("\x01"
+                     "2026-12-15T10:30:00\n6AU6") +
+             "\n12AX7");
     {
         const std::string folder[] = {
             "key,value\ncreated,2026-12-15T00:00:00\nnotice,Seed\n",
             "name,url\nsite.example,https://site.example/\n",
-            "name,base,description,TC1,TC2,1,2,3,4,5,6,7,8,9,10,11,12\n9A,Noval,Double triode,,,a'',g'',k'',h,h,a',g',k',hct,,,\n",
+            "name,base,description,TC1,TC2,1,2,3,4,5,6,7,8,9,10,11,12\n9A,Noval,Double "
+            "triode,,,a'',g'',k'',h,h,a',g',k',hct,,,\n",
             "designator,basing,source\n12AX7,9A,Seed\n12AX7A,9A,Seed\n6SN7-GT,,Seed\n",
             "a,b,category,source\n12AX7,12AX7A,0,Seed\n",
-            "designator,Vh,Ih,VaMax,Vg2Max,VhkMax,PaMax,Pg2Max,IkMax,Cgk,Cak,Cga,Notes\n12AX7,12.6,0.15,300,,,1,,,1.6,0.46,1.7,\n",
-            "designator,Class,Va,Vg2,Vg1,Ia,Ig2,Ra,S,Rk,Zout,Pout,THD,RMSin,IRect,Cout,RSer,Notes\n12AX7,A1,100,,-1,0.5,,80000,1.25,,,,,,,,,\n",
+            "designator,Vh,Ih,VaMax,Vg2Max,VhkMax,PaMax,Pg2Max,IkMax,Cgk,Cak,Cga,Notes\n12AX7,12.6,0.15,300,,,1,,,1.6,"
+            "0.46,1.7,\n",
+            "designator,Class,Va,Vg2,Vg1,Ia,Ig2,Ra,S,Rk,Zout,Pout,THD,RMSin,IRect,Cout,RSer,Notes\n12AX7,A1,100,,-1,0."
+            "5,,80000,1.25,,,,,,,,,\n",
             "designator,site,format,url\n12AX7,site.example,PDF,https://site.example/12AX7.pdf\n"};
         std::string in(1, '\x02');
         for (const std::string& f : folder)

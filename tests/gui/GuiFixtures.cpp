@@ -15,8 +15,8 @@ using datapack::TPackContent;
 
 TPackContent BrowserContent() {
     TPackContent c = fixtures::SampleContent();
-    c.Basings.push_back({"5BO", "Miniature7", "Voltage regulator",
-                         {"cap", "", "a", "k", "", "", "a", "", "k", "", "", "", "", "j12"}});
+    c.Basings.push_back(
+        {"5BO", "Miniature7", "Voltage regulator", {"cap", "", "a", "k", "", "", "a", "", "k", "", "", "", "", "j12"}});
     const int basing = static_cast<int>(c.Basings.size()) - 1;
     c.Tubes.push_back({"0A2", basing});
     c.Tubes.push_back({"0B2", basing});

@@ -7,27 +7,27 @@
 #include "Program.h"
 #include "UiSeam.h"
 #include "fFind.h"
+#include "fParam.h"
 #include "fStartup.h"
 #include "fTubedata.h"
 #include "fZezaVo.h"
-#include "fParam.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QPushButton>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -60,7 +60,8 @@ class TestShellWindows : public QObject {
     std::unique_ptr<TStarted> Start(const datapack::TBytes& bytes) {
         auto s = std::make_unique<TStarted>();
         s->Startup = std::make_unique<TfrmZezaVoStartup>(*s->Pack, bytes);
-        connect(s->Startup.get(), &TfrmZezaVoStartup::progress, this, [p = s.get()](const QString& t) { p->Stages << t; });
+        connect(s->Startup.get(), &TfrmZezaVoStartup::progress, this,
+                [p = s.get()](const QString& t) { p->Stages << t; });
         s->Startup->show();
         s->Startup->FormActivate();
         return s;
@@ -87,7 +88,8 @@ private slots:
         QCOMPARE(s->Startup->windowTitle(), QString("Loading..."));
         QCOMPARE(s->Startup->findChild<QLabel*>("labApplication")->text(), QString("VEMO Zerivavi Rozezor 1.1"));
         QCOMPARE(s->Stages, AllStages());
-        QCOMPARE(s->Startup->findChild<QStatusBar*>("StatusBar1")->currentMessage(), QString("Loading main application"));
+        QCOMPARE(s->Startup->findChild<QStatusBar*>("StatusBar1")->currentMessage(),
+                 QString("Loading main application"));
         QVERIFY(!s->Startup->LoadFailed());
         QCOMPARE(s->Pack->Designators.Count, 12);
         QVERIFY(Seam.Messages.isEmpty());
@@ -202,16 +204,17 @@ private slots:
                 seen << (a->isSeparator() ? QString("-")
                                           : "  " + a->text() + " [" + a->shortcut().toString() + "] " + a->statusTip());
         }
-        QCOMPARE(seen, QStringList({"&File", "  &Info [Ctrl+I] Display the database information summary", "-",
-                                    "  E&xit [Alt+F4] Exit the application", "&Search",
-                                    "  &Find by designator [Ctrl+F] Find a tube by its designator",
-                                    "  Parametric &search [Ctrl+S] Parametric search",
-                                    "  &Anode characteristics [Ctrl+G] Anode characteristics, load line and operating "
-                                    "point of the shown tube",
-                                    "  Compare tubes... [Ctrl+K] Compare two to four tubes side by side", "-",
-                                    "  &Back [Alt+Left] Show the tube shown before this one",
-                                    "  F&orward [Alt+Right] Show the tube shown after this one", "&Help",
-                                    "  &Contents [Shift+F1] ", "  &Donate [] ", "  &About... [] About this application"}));
+        QCOMPARE(seen,
+                 QStringList({"&File", "  &Info [Ctrl+I] Display the database information summary", "-",
+                              "  E&xit [Alt+F4] Exit the application", "&Search",
+                              "  &Find by designator [Ctrl+F] Find a tube by its designator",
+                              "  Parametric &search [Ctrl+S] Parametric search",
+                              "  &Anode characteristics [Ctrl+G] Anode characteristics, load line and operating "
+                              "point of the shown tube",
+                              "  Compare tubes... [Ctrl+K] Compare two to four tubes side by side", "-",
+                              "  &Back [Alt+Left] Show the tube shown before this one",
+                              "  F&orward [Alt+Right] Show the tube shown after this one", "&Help",
+                              "  &Contents [Shift+F1] ", "  &Donate [] ", "  &About... [] About this application"}));
         // The client area under the menu.
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -246,15 +249,24 @@ private slots:
     void helpKeywords_data() {
         QTest::addColumn<QString>("widget");
         QTest::addColumn<QString>("page");
-        QTest::newRow("filter list") << "lbFilter" << "filter_window.html";
-        QTest::newRow("pin descriptions") << "memPinout" << "pin_descriptions.html";
-        QTest::newRow("ratings") << "lvwRatings" << "ratings_column_headings.html";
-        QTest::newRow("short data") << "lvwShort" << "short_data_column_headings.html";
-        QTest::newRow("data side") << "lvwSheets" << "data_window.html";
-        QTest::newRow("substitutes") << "lvwSubs" << "substitute_check.html";
-        QTest::newRow("Find dialog") << "edtFind" << "search_by_designator.html";
-        QTest::newRow("Shift+F1") << "" << "index.html";
-        QTest::newRow("Donate") << "actHelpDonate" << "donations.html";
+        QTest::newRow("filter list") << "lbFilter"
+                                     << "filter_window.html";
+        QTest::newRow("pin descriptions") << "memPinout"
+                                          << "pin_descriptions.html";
+        QTest::newRow("ratings") << "lvwRatings"
+                                 << "ratings_column_headings.html";
+        QTest::newRow("short data") << "lvwShort"
+                                    << "short_data_column_headings.html";
+        QTest::newRow("data side") << "lvwSheets"
+                                   << "data_window.html";
+        QTest::newRow("substitutes") << "lvwSubs"
+                                     << "substitute_check.html";
+        QTest::newRow("Find dialog") << "edtFind"
+                                     << "search_by_designator.html";
+        QTest::newRow("Shift+F1") << ""
+                                  << "index.html";
+        QTest::newRow("Donate") << "actHelpDonate"
+                                << "donations.html";
     }
     void helpKeywords() {
         QFETCH(QString, widget);
@@ -306,8 +318,8 @@ private slots:
 
         // Stored data that is no window geometry: the window starts at its designed size.
         main.close();
-        for (const QByteArray& junk : {QByteArray("[MainWindow]\ngeometry=@ByteArray(\x01\x02\x03)\n"),
-                                       QByteArray("\xff\xfe\x00[[[", 7)}) {
+        for (const QByteArray& junk :
+             {QByteArray("[MainWindow]\ngeometry=@ByteArray(\x01\x02\x03)\n"), QByteArray("\xff\xfe\x00[[[", 7)}) {
             QFile file(QSettings().fileName());
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(junk);

@@ -107,7 +107,8 @@ private slots:
         QVERIFY(std::is_sorted(severities.rbegin(), severities.rend()));
         ClickHeading(subs, 0);
         QStringList sorted = byDesignator;
-        std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
         QCOMPARE(Column(subs, 0), sorted);
         ClickHeading(subs, 0);
         std::reverse(sorted.begin(), sorted.end());

@@ -10,16 +10,16 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QTabWidget>
 #include <QSet>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -103,9 +103,9 @@ private slots:
 
         // Sorted by designator; table order is ECC83, 7025, 12AT7. The sample pack has no heater
         // rating for any of the three, so none can be checked.
-        QCOMPARE(Rows(View("lvwSubs")), QStringList({"12AT7|Different ratings or performance|Unknown",
-                                                     "7025|Identical or close|Unknown",
-                                                     "ECC83|Identical or close|Unknown"}));
+        QCOMPARE(Rows(View("lvwSubs")),
+                 QStringList({"12AT7|Different ratings or performance|Unknown", "7025|Identical or close|Unknown",
+                              "ECC83|Identical or close|Unknown"}));
 
         // Columns without a value for this tube are hidden, caption included; the rest fit caption and cells.
         auto* ratings = View("lvwRatings");
@@ -117,8 +117,8 @@ private slots:
             QVERIFY2(w[c] >= CaptionWidth(ratings, c), qPrintable(QString::number(c)));
 
         auto* shortData = View("lvwShort");
-        QCOMPARE(Rows(shortData), QStringList({"A|250||-2|1.2||62500|1.6||||||||||100",
-                                               "A|100||-1|0.5||80000|1.25||||||||||100"}));
+        QCOMPARE(Rows(shortData),
+                 QStringList({"A|250||-2|1.2||62500|1.6||||||||||100", "A|100||-1|0.5||80000|1.25||||||||||100"}));
         const QList<int> sw = ColumnWidths(shortData);
         for (int c = 0; c < 18; ++c)
             QCOMPARE(sw[c] > 0, QList<int>({0, 1, 3, 4, 6, 7, 17}).contains(c));
@@ -209,8 +209,8 @@ private slots:
         auto* schematic = Child<QLabel>("imgSchematic");
         QCOMPARE(schematic->pixmap().size(), QSize(200, 180));
         const QWidget* panel = Child<QWidget>("pnlPinoutRight");
-        QCOMPARE(schematic->pos(), QPoint(browser::CentredOffset(panel->width(), 200),
-                                          browser::CentredOffset(panel->height(), 180)));
+        QCOMPARE(schematic->pos(),
+                 QPoint(browser::CentredOffset(panel->width(), 200), browser::CentredOffset(panel->height(), 180)));
 
         // A basing whose pictures the store lacks: the previous base picture stays, the diagram is
         // empty but shown, and the pin lines run from the top cap to pin 12 without gaps.
@@ -271,12 +271,13 @@ private slots:
         all = x + y;
         QTest::newRow("49 matches") << "X" << x << QStringList({"Searching...", "Done: found 49 tubes"}) << "X1";
         QTest::newRow("50 matches") << "Y" << y
-                                    << QStringList({"Searching...", "Searching: found 50 tubes", "Done: found 50 tubes"})
+                                    << QStringList(
+                                           {"Searching...", "Searching: found 50 tubes", "Done: found 50 tubes"})
                                     << "Y1";
         QTest::newRow("empty key lists all")
             << "" << all << QStringList({"Searching...", "Searching: found 50 tubes", "Done: found 99 tubes"}) << "X1";
-        QTest::newRow("key longer than any") << "Y500" << QStringList() << QStringList({"Searching...", "Done: found 0 tubes"})
-                                             << "Y7";
+        QTest::newRow("key longer than any")
+            << "Y500" << QStringList() << QStringList({"Searching...", "Done: found 0 tubes"}) << "Y7";
     }
     void fillFilter() {
         QFETCH(QString, key);
@@ -346,10 +347,11 @@ private slots:
         Frame->ShowTube("ECC83");
         Child<QTabWidget>("pgeData")->setCurrentIndex(4);
         auto* sheets = View("lvwSheets");
-        QCOMPARE(Rows(sheets),
-                 QStringList({"This tube|ECC83|frank.pocnet.net|PDF|https://frank.pocnet.net/sheets/030/e/ECC83.pdf",
-                              "This tube|ECC83|r-type.org|PDF|http://www.r-type.org/pdfs/ecc83.pdf",
-                              "Substitute|12AX7|frank.pocnet.net|PDF|https://frank.pocnet.net/sheets/127/1/12AX7.pdf"}));
+        QCOMPARE(
+            Rows(sheets),
+            QStringList({"This tube|ECC83|frank.pocnet.net|PDF|https://frank.pocnet.net/sheets/030/e/ECC83.pdf",
+                         "This tube|ECC83|r-type.org|PDF|http://www.r-type.org/pdfs/ecc83.pdf",
+                         "Substitute|12AX7|frank.pocnet.net|PDF|https://frank.pocnet.net/sheets/127/1/12AX7.pdf"}));
         QCOMPARE(sheets->toolTip(), QString("Right click for menu"));
 
         // Nothing selected: a double-click opens nothing and the menu's items are disabled.
@@ -473,8 +475,9 @@ private slots:
         QTest::keyClick(sheets, Qt::Key_End);
         clipboard->clear();
         QTest::keyClick(sheets, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(clipboard->text(),
-                 QString("Substitute\t12AX7\tfrank.pocnet.net\tPDF\thttps://frank.pocnet.net/sheets/127/1/12AX7.pdf\n"));
+        QCOMPARE(
+            clipboard->text(),
+            QString("Substitute\t12AX7\tfrank.pocnet.net\tPDF\thttps://frank.pocnet.net/sheets/127/1/12AX7.pdf\n"));
 
         QTest::keyClick(sheets, Qt::Key_Home);
         auto* copyAddress = Frame->findChild<QAction*>("Copyaddress1");

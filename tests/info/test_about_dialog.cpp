@@ -30,8 +30,7 @@ QPixmap OddPicture() {
     return QPixmap::fromImage(image);
 }
 
-template <typename T>
-T* Child(const QWidget& dialog, const char* name) {
+template <typename T> T* Child(const QWidget& dialog, const char* name) {
     return dialog.findChild<T*>(QString::fromLatin1(name));
 }
 

@@ -72,12 +72,14 @@ private slots:
         for (int opening = 0; opening < 2; ++opening) {
             bool isInfo = false;
             QString designators;
-            const QPointer<QDialog> seen = OpenAndEscape([&] { act->trigger(); }, [&](QDialog* d) {
-                isInfo = qobject_cast<TfrmZezaVoInfo*>(d) != nullptr;
-                const auto* label = d->findChild<QLabel*>(QStringLiteral("labDesignators"));
-                QTRY_VERIFY(label->text() != QStringLiteral(".   ."));
-                designators = label->text();
-            });
+            const QPointer<QDialog> seen =
+                OpenAndEscape([&] { act->trigger(); },
+                              [&](QDialog* d) {
+                                  isInfo = qobject_cast<TfrmZezaVoInfo*>(d) != nullptr;
+                                  const auto* label = d->findChild<QLabel*>(QStringLiteral("labDesignators"));
+                                  QTRY_VERIFY(label->text() != QStringLiteral(".   ."));
+                                  designators = label->text();
+                              });
             QVERIFY2(isInfo, "Ctrl+I showed no information dialog");
             QVERIFY2(seen.isNull(), "the dialog outlives its closing");
             QCOMPARE(designators, QString::number(Pack.Designators.Count));
@@ -92,10 +94,12 @@ private slots:
         for (int opening = 0; opening < 2; ++opening) {
             bool isAbout = false;
             QImage picture;
-            const QPointer<QDialog> seen = OpenAndEscape([&] { act->trigger(); }, [&](QDialog* d) {
-                isAbout = qobject_cast<TfrmZezaVoAbout*>(d) != nullptr;
-                picture = d->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage();
-            });
+            const QPointer<QDialog> seen =
+                OpenAndEscape([&] { act->trigger(); },
+                              [&](QDialog* d) {
+                                  isAbout = qobject_cast<TfrmZezaVoAbout*>(d) != nullptr;
+                                  picture = d->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().toImage();
+                              });
             QVERIFY(isAbout);
             QVERIFY2(seen.isNull(), "the dialog outlives its closing");
             QCOMPARE(picture, startupImage->pixmap().toImage());

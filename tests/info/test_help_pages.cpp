@@ -74,17 +74,17 @@ TEST(HelpPages, EveryKeywordInTheSourcesHasItsPage) {
         for (const auto& u : users)
             where += " " + u;
         EXPECT_FALSE(page.empty()) << "empty help keyword in" << where;
-        EXPECT_TRUE(fs::is_regular_file(HelpDir / page)) << "vemopehelp/" << page << " (used in" << where
-                                                         << ") has no page in help/html";
+        EXPECT_TRUE(fs::is_regular_file(HelpDir / page))
+            << "vemopehelp/" << page << " (used in" << where << ") has no page in help/html";
     }
 }
 
 // The keywords the windows carry, including those of windows still to be written.
 TEST(HelpPages, EveryFixedKeywordHasItsPage) {
-    for (const char* page : {"index.html", "donations.html", "data_pack_information.html", "search_by_designator.html",
-                             "filter_window.html", "data_window.html", "pin_descriptions.html",
-                             "ratings_column_headings.html", "short_data_column_headings.html",
-                             "parametric_search.html"})
+    for (const char* page :
+         {"index.html", "donations.html", "data_pack_information.html", "search_by_designator.html",
+          "filter_window.html", "data_window.html", "pin_descriptions.html", "ratings_column_headings.html",
+          "short_data_column_headings.html", "parametric_search.html"})
         EXPECT_TRUE(fs::is_regular_file(HelpDir / page)) << page;
 }
 

@@ -35,9 +35,9 @@ datapack::TBytes TrapPack() {
 }
 
 const char* const ValueLabels[] = {
-    "labCreated",    "labDesignators", "labDesPinout", "labDesPinoutP", "labDesSubs",  "labDesSubsP",
-    "labDesRating",  "labDesRatingP",  "labDesShort",  "labDesShortP",  "labDesSheets", "labDesSheetsP",
-    "labPinouts",    "labSubs",        "labRatings",   "labShort",      "labSheets",
+    "labCreated",   "labDesignators", "labDesPinout", "labDesPinoutP", "labDesSubs",   "labDesSubsP",
+    "labDesRating", "labDesRatingP",  "labDesShort",  "labDesShortP",  "labDesSheets", "labDesSheetsP",
+    "labPinouts",   "labSubs",        "labRatings",   "labShort",      "labSheets",
 };
 
 QString Text(const QWidget& dialog, const char* name) {
@@ -74,8 +74,8 @@ private slots:
         // The time of day counts forward from midnight before the epoch as well.
         QTest::newRow("before epoch") << -1.25 << en << "Friday 29 December 1899 06:00:00";
         // A hair before midnight is midnight of the next day, not 23:59:60.
-        QTest::newRow("rounds to next day") << 36526.0 + (86400.0 - 0.0001) / 86400.0 << de
-                                            << "Sonntag 2 Januar 2000 00:00:00";
+        QTest::newRow("rounds to next day")
+            << 36526.0 + (86400.0 - 0.0001) / 86400.0 << de << "Sonntag 2 Januar 2000 00:00:00";
         QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << en << "";
         QTest::newRow("beyond year 9999") << 3.0e6 << en << "";
     }
@@ -103,7 +103,8 @@ private slots:
         QTest::addColumn<QString>("created");
         QTest::addColumn<QString>("quarter");
         QTest::newRow("english") << QLocale(QLocale::English, QLocale::UnitedKingdom)
-                                 << "Saturday 1 January 2000 18:00:00" << "(25.0%)";
+                                 << "Saturday 1 January 2000 18:00:00"
+                                 << "(25.0%)";
         QTest::newRow("german") << QLocale(QLocale::German, QLocale::Germany) << "Samstag 1 Januar 2000 18:00:00"
                                 << "(25,0%)";
     }
@@ -118,13 +119,22 @@ private slots:
         QTRY_COMPARE(Text(dialog, "labCreated"), created);
 
         const QList<QPair<const char*, QString>> expected = {
-            {"labDesignators", "4"},  {"labDesPinout", "4"},   {"labDesPinoutP", "(100" + locale.decimalPoint() + "0%)"},
-            {"labDesSubs", "4"},      {"labDesSubsP", "(100" + locale.decimalPoint() + "0%)"},
-            {"labDesRating", "1"},    {"labDesRatingP", quarter},
-            {"labDesShort", "0"},     {"labDesShortP", "(0" + locale.decimalPoint() + "0%)"},
-            {"labDesSheets", "2"},    {"labDesSheetsP", "(50" + locale.decimalPoint() + "0%)"},
-            {"labPinouts", "2"},      {"labSubs", "6"},    {"labRatings", "3"},
-            {"labShort", "0"},        {"labSheets", "3"},
+            {"labDesignators", "4"},
+            {"labDesPinout", "4"},
+            {"labDesPinoutP", "(100" + locale.decimalPoint() + "0%)"},
+            {"labDesSubs", "4"},
+            {"labDesSubsP", "(100" + locale.decimalPoint() + "0%)"},
+            {"labDesRating", "1"},
+            {"labDesRatingP", quarter},
+            {"labDesShort", "0"},
+            {"labDesShortP", "(0" + locale.decimalPoint() + "0%)"},
+            {"labDesSheets", "2"},
+            {"labDesSheetsP", "(50" + locale.decimalPoint() + "0%)"},
+            {"labPinouts", "2"},
+            {"labSubs", "6"},
+            {"labRatings", "3"},
+            {"labShort", "0"},
+            {"labSheets", "3"},
         };
         for (const auto& [name, text] : expected)
             QCOMPARE(Text(dialog, name), text);

@@ -75,7 +75,8 @@ TEST(ModelsTool, BadRowsNameFileLineAndField) {
         std::string Expected;
     };
     const TCase cases[] = {
-        {"unknown designator", "EL84,pentode,19,1.35,600,4000,300,20,x,", "models.csv:2: designator: unknown designator \"EL84\""},
+        {"unknown designator", "EL84,pentode,19,1.35,600,4000,300,20,x,",
+         "models.csv:2: designator: unknown designator \"EL84\""},
         {"missing parameter", "12AX7,triode,100,,1060,,600,300,x,",
          "models.csv:2: EX: missing (a triode model needs it)"},
         {"pentode without KG2", "6V6,pentode,9.5,1.35,1000,,50,20,x,",

@@ -73,13 +73,15 @@ TEST(TubeModel, SmallSignalFiguresAreTheCurrentsSlopes) {
         const TTubeModel& Model;
         double Va, Vg, Vg2;
     };
-    const TCase cases[] = {{T12AX7, 200, -1.5, 0}, {T12AX7, 50, -0.2, 0}, {T12AU7, 250, -8.5, 0},
-                           {T300B, 350, -70, 0},  {TEL34, 250, -13.5, 250}, {TKT88, 30, -20, 300}};
+    const TCase cases[] = {{T12AX7, 200, -1.5, 0}, {T12AX7, 50, -0.2, 0},    {T12AU7, 250, -8.5, 0},
+                           {T300B, 350, -70, 0},   {TEL34, 250, -13.5, 250}, {TKT88, 30, -20, 300}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Model.Designator + " at Va " + std::to_string(c.Va));
         const double h = 1e-3;
-        const double gm = (AnodeCurrent(c.Model, c.Va, c.Vg + h, c.Vg2) - AnodeCurrent(c.Model, c.Va, c.Vg - h, c.Vg2)) / (2 * h);
-        const double ga = (AnodeCurrent(c.Model, c.Va + h, c.Vg, c.Vg2) - AnodeCurrent(c.Model, c.Va - h, c.Vg, c.Vg2)) / (2 * h);
+        const double gm =
+            (AnodeCurrent(c.Model, c.Va, c.Vg + h, c.Vg2) - AnodeCurrent(c.Model, c.Va, c.Vg - h, c.Vg2)) / (2 * h);
+        const double ga =
+            (AnodeCurrent(c.Model, c.Va + h, c.Vg, c.Vg2) - AnodeCurrent(c.Model, c.Va - h, c.Vg, c.Vg2)) / (2 * h);
         const TSmallSignal s = SmallSignal(c.Model, c.Va, c.Vg, c.Vg2);
         ExpectNear(s.Gm, gm, 1e-5, "gm");
         ExpectNear(s.Ra, 1 / ga, 1e-5, "ra");
@@ -160,18 +162,35 @@ TEST(OperatingPoint, UnusableInputAndNoCrossingAreStatedNotSolved) {
     };
     const TCase cases[] = {
         {"no supply", T12AX7, {0, 100e3, std::nullopt, 1500}, "The supply voltage must be greater than 0 V."},
-        {"supply not a number", T12AX7, {nan, 100e3, std::nullopt, 1500}, "The supply voltage must be greater than 0 V."},
+        {"supply not a number",
+         T12AX7,
+         {nan, 100e3, std::nullopt, 1500},
+         "The supply voltage must be greater than 0 V."},
         {"negative load", T12AX7, {300, -1, std::nullopt, 1500}, "The load must be greater than 0 ohm."},
-        {"neither bias", T12AX7, {300, 100e3, std::nullopt, std::nullopt}, "Give either a grid voltage or a cathode resistor."},
+        {"neither bias",
+         T12AX7,
+         {300, 100e3, std::nullopt, std::nullopt},
+         "Give either a grid voltage or a cathode resistor."},
         {"both biases", T12AX7, {300, 100e3, -1.0, 1500}, "Give either a grid voltage or a cathode resistor."},
-        {"positive grid", T12AX7, {300, 100e3, 0.5, std::nullopt},
+        {"positive grid",
+         T12AX7,
+         {300, 100e3, 0.5, std::nullopt},
          "The grid voltage must be 0 V or below: the model does not cover grid current."},
-        {"negative cathode resistor", T12AX7, {300, 100e3, std::nullopt, -10}, "The cathode resistor must be 0 ohm or more."},
-        {"pentode without screen voltage", TEL34, {300, 3000, -10.0, std::nullopt, 0},
+        {"negative cathode resistor",
+         T12AX7,
+         {300, 100e3, std::nullopt, -10},
+         "The cathode resistor must be 0 ohm or more."},
+        {"pentode without screen voltage",
+         TEL34,
+         {300, 3000, -10.0, std::nullopt, 0},
          "The screen voltage must be greater than 0 V."},
-        {"cut off all along the load line", T12AX7, {100, 100e3, -10.0, std::nullopt},
+        {"cut off all along the load line",
+         T12AX7,
+         {100, 100e3, -10.0, std::nullopt},
          "No operating point: the tube is cut off all along the load line at this bias."},
-        {"pentode cut off", TEL34, {300, 3000, -80.0, std::nullopt, 250},
+        {"pentode cut off",
+         TEL34,
+         {300, 3000, -80.0, std::nullopt, 250},
          "No operating point: the tube is cut off all along the load line at this bias."},
     };
     for (const TCase& c : cases) {
@@ -191,10 +210,22 @@ TEST(OperatingPoint, ValuesAsTheUserTypesThem) {
         const char* Text;
         std::optional<double> Value;
     };
-    const TCase cases[] = {{"300", 300},   {" 100k ", 100e3}, {"1.5k", 1500},         {"2.2M", 2.2e6},
-                           {"-1.5", -1.5}, {"+250", 250},     {"0", 0},               {"", std::nullopt},
-                           {"k", std::nullopt}, {"1,5", std::nullopt}, {"1e3", std::nullopt}, {"inf", std::nullopt},
-                           {"nan", std::nullopt}, {"100 k", std::nullopt}, {"12V", std::nullopt}, {"1.2.3", std::nullopt}};
+    const TCase cases[] = {{"300", 300},
+                           {" 100k ", 100e3},
+                           {"1.5k", 1500},
+                           {"2.2M", 2.2e6},
+                           {"-1.5", -1.5},
+                           {"+250", 250},
+                           {"0", 0},
+                           {"", std::nullopt},
+                           {"k", std::nullopt},
+                           {"1,5", std::nullopt},
+                           {"1e3", std::nullopt},
+                           {"inf", std::nullopt},
+                           {"nan", std::nullopt},
+                           {"100 k", std::nullopt},
+                           {"12V", std::nullopt},
+                           {"1.2.3", std::nullopt}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
         EXPECT_EQ(ParseValue(c.Text), c.Value);
@@ -230,8 +261,8 @@ TEST(Curves, FamilyAndDissipationLimit) {
         const TTubeModel& Model;
         double VaMax, Vg2, Step;
     };
-    for (const TStep& s : {TStep{T12AX7, 300, 0, 0.5}, TStep{T300B, 450, 0, 20}, TStep{TEL34, 800, 250, 2},
-                           TStep{T12AU7, 330, 0, 2}}) {
+    for (const TStep& s :
+         {TStep{T12AX7, 300, 0, 0.5}, TStep{T300B, 450, 0, 20}, TStep{TEL34, 800, 250, 2}, TStep{T12AU7, 330, 0, 2}}) {
         SCOPED_TRACE(s.Model.Designator);
         EXPECT_DOUBLE_EQ(DefaultGridStep(s.Model, s.VaMax, s.Vg2), s.Step);
     }
@@ -298,7 +329,8 @@ TEST(Curves, ModelAndRatingsOfADatabaseTube) {
         if (!c.Owner) {
             EXPECT_FALSE(choice.Model);
             EXPECT_NE(choice.Problem.find(std::string("of ") + c.Tube + ": no published parameter set"),
-                      std::string::npos) << choice.Problem;
+                      std::string::npos)
+                << choice.Problem;
             continue;
         }
         ASSERT_TRUE(choice.Model) << choice.Problem;

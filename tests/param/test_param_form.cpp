@@ -11,17 +11,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QLabel>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -95,9 +95,9 @@ private:
     void Find() { QTest::mouseClick(Get<QPushButton>("btnFind"), Qt::LeftButton); }
     void lvwResultsColumnClickByUser(int column) {
         QHeaderView* header = Results()->header();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                                 header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
     }
 
 private slots:
@@ -519,7 +519,8 @@ private slots:
         QTest::mouseClick(exportButton, Qt::LeftButton);
         QCOMPARE(Seam.Messages.size(), 1);
         QCOMPARE(Seam.Messages[0].Kind, ui::EMessageKind::Error);
-        QVERIFY2(Seam.Messages[0].Text.startsWith("Could not export the results to "), qPrintable(Seam.Messages[0].Text));
+        QVERIFY2(Seam.Messages[0].Text.startsWith("Could not export the results to "),
+                 qPrintable(Seam.Messages[0].Text));
         QVERIFY(ReadFile(path).startsWith(lines[0]));
 
         // Cancelled save dialog: nothing happens.
@@ -567,8 +568,10 @@ private slots:
         // As the program wrote it in an earlier run: read back from the file.
         QTest::newRow("own file") << QByteArray("[ParametricSearch]\ncriteria\\Vh\\match=<\ncriteria\\Vh\\value=0\n"
                                                 "tolerance=50\nblankOK=true\n")
-                                  << "<" << "50" << true;
-        QTest::newRow("binary junk") << QByteArray("\x00\xff\x13[[[\x01garbage=\xfe\n=\n[", 20) << "" << "10" << false;
+                                  << "<"
+                                  << "50" << true;
+        QTest::newRow("binary junk") << QByteArray("\x00\xff\x13[[[\x01garbage=\xfe\n=\n[", 20) << ""
+                                     << "10" << false;
         QTest::newRow("wrong kinds") << QByteArray("[ParametricSearch]\n"
                                                    "geometry=not a geometry\n"
                                                    "criteria\\Vh\\match=@Invalid()\n"
@@ -578,11 +581,15 @@ private slots:
                                                    "criteria\\Mu\\match=>, <\n"
                                                    "criteria\\Mu\\value=3\n"
                                                    "criteria\\S\\match=<\n"
-                                                   "criteria\\S\\value=" + QByteArray(500, '9') + "\n"
+                                                   "criteria\\S\\value=" +
+                                                   QByteArray(500, '9') +
+                                                   "\n"
                                                    "tolerance=13\n"
                                                    "blankOK=maybe\n")
-                                     << "" << "10" << false;
-        QTest::newRow("empty file") << QByteArray() << "" << "10" << false;
+                                     << ""
+                                     << "10" << false;
+        QTest::newRow("empty file") << QByteArray() << ""
+                                    << "10" << false;
     }
     void foreignOrDamagedStateIsPassedOver() {
         QFETCH(QByteArray, file);
@@ -601,7 +608,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(Form.get()));
         QCOMPARE(Form->size(), QSize(566, 489));
         for (const auto& def : paramsearch::CriterionDefs) {
-            QCOMPARE(Get<QComboBox>(StyleBoxOf(def))->currentText(), def.Heading == std::string("Vh") ? vhStyle : QString());
+            QCOMPARE(Get<QComboBox>(StyleBoxOf(def))->currentText(),
+                     def.Heading == std::string("Vh") ? vhStyle : QString());
             QCOMPARE(Get<QLineEdit>(ValueBoxOf(def))->text(), QString("0"));
         }
         QCOMPARE(Get<QComboBox>("comTolerance")->currentText(), tolerance);

@@ -35,9 +35,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadAsNote,
 
 TEST(CsvText, QuotesOnlyWhatNeedsItAndEndsLinesWithCrLf) {
     const std::string csv = query::CsvText({"Designator", "Notes", "Vh"}, {{"12AX7", "design max", "6.3"},
-                                                                        {"ECC83", "a, b", "12.6"},
-                                                                        {"E\"1\"", "two\nlines", ""},
-                                                                        {"X", "cr\rhere", " lead"}});
+                                                                           {"ECC83", "a, b", "12.6"},
+                                                                           {"E\"1\"", "two\nlines", ""},
+                                                                           {"X", "cr\rhere", " lead"}});
     EXPECT_EQ(csv, "Designator,Notes,Vh\r\n"
                    "12AX7,design max,6.3\r\n"
                    "ECC83,\"a, b\",12.6\r\n"
@@ -47,8 +47,11 @@ TEST(CsvText, QuotesOnlyWhatNeedsItAndEndsLinesWithCrLf) {
 
 TEST(CsvText, WritesThePacksLatin1TextsAsUtf8) {
     // "Röhre" and "µA" as the pack holds them: one byte per letter.
-    const std::string csv = query::CsvText({"N\xF6te"}, {{"R\xF6hre"}, {"\xB5" "A, \xB5V"}});
-    EXPECT_EQ(csv, "N\xC3\xB6te\r\nR\xC3\xB6hre\r\n\"\xC2\xB5" "A, \xC2\xB5V\"\r\n");
+    const std::string csv = query::CsvText({"N\xF6te"}, {{"R\xF6hre"},
+                                                         {"\xB5"
+                                                          "A, \xB5V"}});
+    EXPECT_EQ(csv, "N\xC3\xB6te\r\nR\xC3\xB6hre\r\n\"\xC2\xB5"
+                   "A, \xC2\xB5V\"\r\n");
 }
 
 TEST(CsvText, HeaderOnlyWhenNothingWasFound) {

@@ -16,10 +16,8 @@
 // desktop's opener, whose launcher would run, read or pass on anything else.
 TEST(Addresses, OnlyWebAndFtpAddressesMayBeOpened) {
     const char* const allowed[] = {
-        "http://www.r-type.org/pdfs/ecc83.pdf",
-        "https://frank.pocnet.net/sheets/030/e/ECC83.pdf",
-        "ftp://ftp.example.org/tubes/6v6.pdf",
-        "HTTPS://EXAMPLE.ORG/",
+        "http://www.r-type.org/pdfs/ecc83.pdf", "https://frank.pocnet.net/sheets/030/e/ECC83.pdf",
+        "ftp://ftp.example.org/tubes/6v6.pdf",  "HTTPS://EXAMPLE.ORG/",
         "Http://example.org/a%20b?x=1&y=2#top",
     };
     for (const char* url : allowed)
@@ -43,10 +41,10 @@ TEST(Addresses, OnlyWebAndFtpAddressesMayBeOpened) {
         "https:\\\\example.org",
         "http://",
         "ftp://",
-        " http://example.org/",           // leading blank
-        "http://example.org/ --evil",    // a blank splits it for a launcher
-        "http://example.org/\n-x",        // line break
-        "http://example.org/\x1b[2J",     // terminal escape
+        " http://example.org/",                                     // leading blank
+        "http://example.org/ --evil",                               // a blank splits it for a launcher
+        "http://example.org/\n-x",                                  // line break
+        "http://example.org/\x1b[2J",                               // terminal escape
         std::string("http://example.org/\0file:///etc/passwd", 38), // NUL
         "http://example.org/\x7f",
         "httpx://example.org/",
@@ -70,7 +68,8 @@ TEST(CreationDate, CalendarDateTimeAndRange) {
         {0, "Saturday 30 December 1899 00:00:00", "1899-12-30T00:00:00"},
         {-1.25, "Friday 29 December 1899 06:00:00", "1899-12-29T06:00:00"}, // the fraction counts forward
         {60, "Wednesday 28 February 1900 00:00:00", "1900-02-28T00:00:00"},
-        {59 + 86399.9996 / 86400, "Wednesday 28 February 1900 00:00:00", "1900-02-28T00:00:00"}, // rounds to the next day
+        {59 + 86399.9996 / 86400, "Wednesday 28 February 1900 00:00:00",
+         "1900-02-28T00:00:00"}, // rounds to the next day
         {46022.5 + 1.0 / 86400, "Wednesday 31 December 2025 12:00:01", "2025-12-31T12:00:01"},
         {2958465.99998, "Friday 31 December 9999 23:59:58", "9999-12-31T23:59:58"},
         {-693593, "Monday 1 January 1 00:00:00", "0001-01-01T00:00:00"},
@@ -128,9 +127,8 @@ TEST(Units, EveryColumnOfTheTablesIsKnown) {
         EXPECT_TRUE(names.insert(u.Column).second) << "twice: " << u.Column;
 
     const std::pair<const char*, const char*> units[] = {
-        {"Vh", "V"},    {"Ih", "A"},  {"VaMax", "V"}, {"PaMax", "W"}, {"IkMax", "mA"},   {"Cgk", "pF"},
-        {"Ra", "ohm"},  {"S", "mA/V"}, {"Ia", "mA"},  {"THD", "%"},   {"Cout", "uF"},    {"Class", ""},
-        {"Notes", ""},  {"Mu", ""},
+        {"Vh", "V"},   {"Ih", "A"},  {"VaMax", "V"}, {"PaMax", "W"}, {"IkMax", "mA"}, {"Cgk", "pF"}, {"Ra", "ohm"},
+        {"S", "mA/V"}, {"Ia", "mA"}, {"THD", "%"},   {"Cout", "uF"}, {"Class", ""},   {"Notes", ""}, {"Mu", ""},
     };
     for (const auto& [column, unit] : units)
         EXPECT_STREQ(query::UnitOf(column)->Unit, unit) << column;

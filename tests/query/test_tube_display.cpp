@@ -26,8 +26,9 @@ std::vector<std::string> SheetsByScanning(const datapack::TDataPack& pack, int32
     auto add = [&](const std::string& relation, int32_t code) {
         for (const auto& s : pack.Sheets.Entries)
             if (s.DesCode == code)
-                out.push_back(relation + "|" + datapack::DecodeDesignator(pack.DesignatorStrings.ExpandString(s.DesCode)) +
-                              "|" + pack.Sites.SiteName(s.SiteIndex) + "|" + pack.MiscStrings.ExpandString(s.UrlCode));
+                out.push_back(relation + "|" +
+                              datapack::DecodeDesignator(pack.DesignatorStrings.ExpandString(s.DesCode)) + "|" +
+                              pack.Sites.SiteName(s.SiteIndex) + "|" + pack.MiscStrings.ExpandString(s.UrlCode));
     };
     add("This tube", desCode);
     for (int category : {0, 1})

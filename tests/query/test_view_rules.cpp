@@ -25,11 +25,7 @@ TEST(ColumnWidths, CaptionThenWidestCellPlusMarginAndEmptyColumnsHidden) {
     const std::vector<TCase> cases{
         {"no rows keeps caption widths", {}, false, 0, {34, 34, 64}},
         {"no rows hides every column", {}, true, 0, {0, 0, 0}},
-        {"wider cells widen, narrower never narrow",
-         {{"250", "1", ""}, {"12345", "", ""}},
-         false,
-         0,
-         {64, 34, 64}},
+        {"wider cells widen, narrower never narrow", {{"250", "1", ""}, {"12345", "", ""}}, false, 0, {64, 34, 64}},
         {"a column empty in every row is hidden, caption included",
          {{"250", "", ""}, {"100", "", ""}},
          true,

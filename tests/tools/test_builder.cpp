@@ -181,7 +181,8 @@ TEST(Builder, NoPackWithoutDesignators) {
     WriteText(s.Dir / "meta.csv", ReadText(Golden / "basic" / "data" / "meta.csv"));
     packtool::TDiagnostics errors;
     EXPECT_FALSE(packtool::BuildPack(s.Dir, "", errors));
-    EXPECT_EQ(Lines(Relative(errors, s.Dir)), "families: missing: the tubes are listed in families/<family>/tubes.csv\n");
+    EXPECT_EQ(Lines(Relative(errors, s.Dir)),
+              "families: missing: the tubes are listed in families/<family>/tubes.csv\n");
 
     fs::create_directories(s.Dir / "families" / "audio");
     WriteText(s.Dir / "families" / "audio" / "tubes.csv", "designator,basing,source\n# none yet\n");

@@ -50,12 +50,15 @@ TEST(Diagrams, BasesStandAsDataBooksShowThem) {
         bool Gap;
         bool HeavyHeaterPins;
     } cases[] = {
-        {"Octal", 8, false, false},      {"Loctal", 8, false, false},   {"Rimlock", 8, false, false},
-        {"Noval", 9, true, false},       {"Magnoval", 9, true, false},  {"Novar", 9, true, false},
-        {"B7G", 7, true, false},         {"Septar", 7, true, false},    {"Compactron", 12, true, false},
-        {"UX4", 4, false, true},         {"UX5", 5, false, true},       {"UX6", 6, false, true},
-        {"UX7", 7, false, true},         {"Giant 5-pin", 5, false, true}, {"Jumbo 4-pin", 4, false, true},
-        {"Super Jumbo 4-pin", 4, false, true}, {"Nuvistor", 12, false, false},
+        {"Octal", 8, false, false},      {"Loctal", 8, false, false},
+        {"Rimlock", 8, false, false},    {"Noval", 9, true, false},
+        {"Magnoval", 9, true, false},    {"Novar", 9, true, false},
+        {"B7G", 7, true, false},         {"Septar", 7, true, false},
+        {"Compactron", 12, true, false}, {"UX4", 4, false, true},
+        {"UX5", 5, false, true},         {"UX6", 6, false, true},
+        {"UX7", 7, false, true},         {"Giant 5-pin", 5, false, true},
+        {"Jumbo 4-pin", 4, false, true}, {"Super Jumbo 4-pin", 4, false, true},
+        {"Nuvistor", 12, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Base);
@@ -65,8 +68,8 @@ TEST(Diagrams, BasesStandAsDataBooksShowThem) {
         const double step = 360.0 / g.Positions;
         const double first = g.FirstAngle, last = g.FirstAngle + step * (g.Pins - 1);
         EXPECT_GT(first, 0);
-        EXPECT_LT(first, 90);             // pin 1 left of the bottom
-        EXPECT_LT(last, 360);             // the last pin right of it: clockwise numbering
+        EXPECT_LT(first, 90);                // pin 1 left of the bottom
+        EXPECT_LT(last, 360);                // the last pin right of it: clockwise numbering
         EXPECT_DOUBLE_EQ(first, 360 - last); // key or gap centred at the bottom
         EXPECT_DOUBLE_EQ(360 - last + first, c.Gap ? 2 * step : step);
     }
@@ -80,12 +83,24 @@ TEST(Diagrams, EveryKnownBaseDrawsItsPinsWhereTheyBelong) {
     // What marks the bottom of each base in the data books.
     enum class EMark { Gap, KeyAtBottom, BayonetAtSide, Nothing };
     const std::map<std::string, EMark> marks = {
-        {"Octal", EMark::KeyAtBottom},   {"Loctal", EMark::KeyAtBottom},          {"Rimlock", EMark::KeyAtBottom},
-        {"Nuvistor", EMark::KeyAtBottom}, {"Noval", EMark::Gap},                  {"Magnoval", EMark::Gap},
-        {"Novar", EMark::Gap},           {"B7G", EMark::Gap},                     {"Septar", EMark::Gap},
-        {"Compactron", EMark::Gap},      {"Jumbo 4-pin", EMark::BayonetAtSide},   {"Super Jumbo 4-pin", EMark::BayonetAtSide},
-        {"UX4", EMark::Nothing},         {"UX5", EMark::Nothing},                 {"UX6", EMark::Nothing},
-        {"UX7", EMark::Nothing},         {"Giant 5-pin", EMark::Nothing},         {"Subminiature", EMark::Nothing},
+        {"Octal", EMark::KeyAtBottom},
+        {"Loctal", EMark::KeyAtBottom},
+        {"Rimlock", EMark::KeyAtBottom},
+        {"Nuvistor", EMark::KeyAtBottom},
+        {"Noval", EMark::Gap},
+        {"Magnoval", EMark::Gap},
+        {"Novar", EMark::Gap},
+        {"B7G", EMark::Gap},
+        {"Septar", EMark::Gap},
+        {"Compactron", EMark::Gap},
+        {"Jumbo 4-pin", EMark::BayonetAtSide},
+        {"Super Jumbo 4-pin", EMark::BayonetAtSide},
+        {"UX4", EMark::Nothing},
+        {"UX5", EMark::Nothing},
+        {"UX6", EMark::Nothing},
+        {"UX7", EMark::Nothing},
+        {"Giant 5-pin", EMark::Nothing},
+        {"Subminiature", EMark::Nothing},
         {"Acorn", EMark::Nothing},
     };
     for (const packtool::TBaseInfo& base : packtool::KnownBases()) {
@@ -169,7 +184,8 @@ TEST(Diagrams, EveryKnownBaseDrawsItsPinsWhereTheyBelong) {
         // Solid black just outside the rim on the left, level with the centre: the bayonet pin
         // of the shell. The rim is found straight below the centre, where these bases have no pin.
         double rim = radius;
-        while (rim < radius + 40 && !blackAt(cx, cy + rim)) rim += 1;
+        while (rim < radius + 40 && !blackAt(cx, cy + rim))
+            rim += 1;
         int sideMark = 0;
         for (double y = cy - 2; y <= cy + 2; y += 1)
             for (double x = cx - rim - 7; x <= cx - rim - 3; x += 1)

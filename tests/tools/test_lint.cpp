@@ -40,6 +40,8 @@ TEST(Lint, WarnsAboutValuesThatContradictEachOther) {
         "families/a/basings.csv:4: base: unknown base \"Peanut\": the diagram of T1 would be drawn without key or gap; "
         "draw pictures/T1.pbm",
         "families/a/datasheets.csv:3: url: the same link for 12AU7 is listed twice",
+        "families/a/datasheets.csv:4: url: not a web address (http, https or ftp): the program will not open "
+        "file:///home/user/12AU7.pdf",
         "families/a/ratings.csv:5: Ih: heater current 150 A above 10 A in a tube of PaMax 2.75 W: milliamperes?",
         "families/a/ratings.csv:6: Vh: heater voltage 0.3 V outside 0.6 to 120 V",
         "families/a/shortdata.csv:4: Ra: Mu from Ra and S is 169.4, published mu is 17",
@@ -57,6 +59,7 @@ TEST(Lint, WarnsAboutValuesThatContradictEachOther) {
         "families/a/tubes.csv:5: source: no source: say which published data the row follows",
         "families/b/ratings.csv:2: Ih: heater current 1500 A outside 0.01 to 350 A",
         "families/b/substitutes.csv:2: a: the pair belongs in the folder of 6SN7GT's family \"a\"",
+        "sites.csv:3: url: not a web address (http, https or ftp): the program will not open javascript:alert(1)",
     };
     EXPECT_EQ(Lines(LintOf(LintFixture)), Lines(expected));
 

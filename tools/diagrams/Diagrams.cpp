@@ -37,33 +37,49 @@ TBaseGeometry GeometryOf(const std::string& base, int pinsUsed) {
         g.HeavyEndPins = true;
     };
     const int used = std::max(pinsUsed, 1);
-    if (base == "Octal") ring(8, 8, EKey::Spigot);
-    else if (base == "Loctal") ring(8, 8, EKey::LoctalSpigot);
-    else if (base == "Rimlock") ring(8, 8, EKey::RimPip);
-    else if (base == "Noval") ring(10, 9, EKey::Gap);
-    else if (base == "Magnoval") ring(10, 9, EKey::Gap, 1.2);
-    else if (base == "Novar") ring(10, 9, EKey::Gap, 1.2);
-    else if (base == "B7G") ring(8, 7, EKey::Gap);
-    else if (base == "Septar") ring(8, 7, EKey::Gap, 1.1);
-    else if (base == "Compactron") ring(13, 12, EKey::Gap, 1.1);
+    if (base == "Octal")
+        ring(8, 8, EKey::Spigot);
+    else if (base == "Loctal")
+        ring(8, 8, EKey::LoctalSpigot);
+    else if (base == "Rimlock")
+        ring(8, 8, EKey::RimPip);
+    else if (base == "Noval")
+        ring(10, 9, EKey::Gap);
+    else if (base == "Magnoval")
+        ring(10, 9, EKey::Gap, 1.2);
+    else if (base == "Novar")
+        ring(10, 9, EKey::Gap, 1.2);
+    else if (base == "B7G")
+        ring(8, 7, EKey::Gap);
+    else if (base == "Septar")
+        ring(8, 7, EKey::Gap, 1.1);
+    else if (base == "Compactron")
+        ring(13, 12, EKey::Gap, 1.1);
     else if (base == "Nuvistor") {
         // Twelve places round the shell, of which a triode uses five and a tetrode seven;
         // the index lug of the shell marks the bottom.
         ring(12, 12, EKey::IndexLug);
         g.SparsePins = true;
         g.TypicalPins = {2, 4, 8, 10, 12};
-    }
-    else if (base == "UX4") ux(4);
-    else if (base == "UX5") ux(5);
-    else if (base == "UX6") ux(6);
-    else if (base == "UX7") ux(7);
-    else if (base == "Giant 5-pin") ux(5, EKey::None, 1.2);
-    else if (base == "Jumbo 4-pin") ux(4, EKey::Bayonet, 1.2);
-    else if (base == "Super Jumbo 4-pin") ux(4, EKey::Bayonet, 1.3);
+    } else if (base == "UX4")
+        ux(4);
+    else if (base == "UX5")
+        ux(5);
+    else if (base == "UX6")
+        ux(6);
+    else if (base == "UX7")
+        ux(7);
+    else if (base == "Giant 5-pin")
+        ux(5, EKey::None, 1.2);
+    else if (base == "Jumbo 4-pin")
+        ux(4, EKey::Bayonet, 1.2);
+    else if (base == "Super Jumbo 4-pin")
+        ux(4, EKey::Bayonet, 1.3);
     else if (base == "Subminiature") {
         ring(std::max(used, 3), std::max(used, 3), EKey::None);
         g.Layout = ELayout::InLine;
-    } else ring(std::max(used, 3), std::max(used, 3), EKey::None); // acorn and bases not known here
+    } else
+        ring(std::max(used, 3), std::max(used, 3), EKey::None); // acorn and bases not known here
     return g;
 }
 
@@ -154,8 +170,10 @@ void Label(QPainter& p, const QString& text, QPointF anchor, QPointF centre, QSi
     const int w = m.horizontalAdvance(text), h = m.height();
     double y = anchor.y() - h / 2.0;
     double x = ux > 0.35 ? anchor.x() : ux < -0.35 ? anchor.x() - w : anchor.x() - w / 2.0;
-    if (uy < -0.75) y = anchor.y() - h;
-    else if (uy > 0.75) y = anchor.y();
+    if (uy < -0.75)
+        y = anchor.y() - h;
+    else if (uy > 0.75)
+        y = anchor.y();
     x = std::clamp(x, 1.0, static_cast<double>(bounds.width() - w - 1));
     y = std::clamp(y, 1.0, static_cast<double>(bounds.height() - h - 1));
     p.drawText(QRectF(x, y, w + 1, h), Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -211,7 +229,8 @@ std::vector<TPinSpot> BasingPinSpots(const packtool::TBasingRec& b) {
     if (g.Layout == ELayout::InLine) {
         const double step = InLineStep(g), width = step * g.Pins;
         for (int pin = 1; pin <= g.Pins; ++pin)
-            spots.push_back({pin, c.x() - width / 2 + step * (pin - 0.5), c.y(), std::min(DiagramPinRadius, step / 2 - 2)});
+            spots.push_back(
+                {pin, c.x() - width / 2 + step * (pin - 0.5), c.y(), std::min(DiagramPinRadius, step / 2 - 2)});
         return spots;
     }
     const double heavyR = DiagramPinRadius + 4;
@@ -279,10 +298,12 @@ TMonoBitmap DrawBasing(const packtool::TBasingRec& b) {
             caps.push_back({s + 1, QString::fromStdString(b.Pins[static_cast<std::size_t>(s)])});
     p.setFont(Font(12));
     for (std::size_t i = 0; i < caps.size(); ++i) {
-        const QString text = caps.size() == 1 ? QStringLiteral("Top cap: %1").arg(caps[i].second)
-                                              : QStringLiteral("Top cap TC%1: %2").arg(caps[i].first).arg(caps[i].second);
+        const QString text = caps.size() == 1
+                                 ? QStringLiteral("Top cap: %1").arg(caps[i].second)
+                                 : QStringLiteral("Top cap TC%1: %2").arg(caps[i].first).arg(caps[i].second);
         const QFontMetrics m(p.font());
-        const double textW = m.horizontalAdvance(text), x0 = caps.size() == 1 ? (W - textW - 18) / 2 : (i == 0 ? 6.0 : W / 2.0 + 6);
+        const double textW = m.horizontalAdvance(text),
+                     x0 = caps.size() == 1 ? (W - textW - 18) / 2 : (i == 0 ? 6.0 : W / 2.0 + 6);
         const QPointF at(x0 + 6, 14);
         Pen(p, 1.5);
         p.setBrush(Qt::black);
@@ -331,7 +352,8 @@ TMonoBitmap DrawBase(const std::string& base) {
     // The name in bold, smaller where a long one ("Super Jumbo 4-pin") would not fit.
     const QString name = QString::fromStdString(base);
     int size = 12;
-    while (size > 8 && QFontMetrics(Font(size, true)).horizontalAdvance(name) > W - 4) --size;
+    while (size > 8 && QFontMetrics(Font(size, true)).horizontalAdvance(name) > W - 4)
+        --size;
     p.setFont(Font(size, true));
     p.drawText(QRectF(0, H - 22, W, 18), Qt::AlignCenter, name);
     p.end();

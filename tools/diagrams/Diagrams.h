@@ -23,8 +23,8 @@ struct TBaseGeometry {
     double FirstAngle = 22.5;
     EKey Key = EKey::Spigot;
     ELayout Layout = ELayout::Circle;
-    bool HeavyEndPins = false;  // the first and last pin are the thick heater pins (UX family)
-    double Scale = 1.0;         // pin circle relative to an octal one
+    bool HeavyEndPins = false; // the first and last pin are the thick heater pins (UX family)
+    double Scale = 1.0;        // pin circle relative to an octal one
     // A base on which a tube carries only the pins it needs (nuvistor: 5 or 7 of 12 places):
     // a basing shows the pins it describes, the base picture `TypicalPins`.
     bool SparsePins = false;

@@ -31,8 +31,6 @@ bool RunBrowserProgram(const std::string& program, const std::string& url) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool OpenUrlInBrowser(const std::string& url) {
-    return !url.empty() && RunBrowserProgram(BrowserProgram(), url);
-}
+bool OpenUrlInBrowser(const std::string& url) { return !url.empty() && RunBrowserProgram(BrowserProgram(), url); }
 
 } // namespace zezavocli

@@ -93,7 +93,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 namespace {
 
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const TEnvironment& env) {
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const TEnvironment& env) {
     // Options of every command may also stand before the command's name.
     std::vector<std::string> leading;
     std::size_t at = 0;
@@ -142,7 +143,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         std::vector<TOptionKind> known = command->Options();
         known.insert(known.end(), CommonOptions.begin(), CommonOptions.end());
         parsed = ParseArgs(leading, CommonOptions);
-        TArgs rest = ParseArgs(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end()), known);
+        TArgs rest =
+            ParseArgs(std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end()), known);
         parsed.Options.insert(parsed.Options.end(), rest.Options.begin(), rest.Options.end());
         parsed.Positionals = std::move(rest.Positionals);
     } catch (const EUsage& e) {

@@ -22,9 +22,9 @@
 namespace zezavocli {
 
 // Exit codes of every command.
-constexpr int ExitOk = 0;       // found, done
-constexpr int ExitNothing = 1;  // nothing found, refused, or the pack could not be used
-constexpr int ExitUsage = 2;    // bad command line
+constexpr int ExitOk = 0;      // found, done
+constexpr int ExitNothing = 1; // nothing found, refused, or the pack could not be used
+constexpr int ExitUsage = 2;   // bad command line
 
 // Opens a web address in the default browser; true when a browser was started.
 using TOpenUrl = std::function<bool(const std::string& url)>;

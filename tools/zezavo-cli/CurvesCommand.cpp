@@ -46,9 +46,7 @@ public:
                "JSON output is one line: pipe it through a formatter to read it.\n" +
                CommonOptionsHelp;
     }
-    std::vector<TOptionKind> Options() const override {
-        return {{"va-max", true}, {"vg-step", true}, {"vg2", true}};
-    }
+    std::vector<TOptionKind> Options() const override { return {{"va-max", true}, {"vg-step", true}, {"vg2", true}}; }
 
     int Execute(const TArgs& args, TContext& context) const override {
         RequirePositionals(args, 1, 1, "TUBE");

@@ -1,8 +1,8 @@
 // filter TEXT: the designators the Find dialog lists.
 
 #include "CliOutput.h"
-#include "Texts.h"
 #include "TextFuncs.h"
+#include "Texts.h"
 #include "TubeQueries.h"
 
 namespace zezavocli {

@@ -82,9 +82,9 @@ public:
             std::vector<std::string> texts;
             for (const auto& r : results)
                 texts.push_back(r.Cells[static_cast<std::size_t>(sortColumn)]);
-            const auto order =
-                paramsearch::SortOrder(texts, paramsearch::ClassOfColumn(sortColumn, captions[static_cast<std::size_t>(sortColumn)]),
-                                       args.Has("desc"));
+            const auto order = paramsearch::SortOrder(
+                texts, paramsearch::ClassOfColumn(sortColumn, captions[static_cast<std::size_t>(sortColumn)]),
+                args.Has("desc"));
             std::vector<paramsearch::TQueryResult> sorted;
             for (int i : order)
                 sorted.push_back(std::move(results[static_cast<std::size_t>(i)]));
@@ -127,8 +127,8 @@ private:
             const std::string& text = *given;
             const std::string style = text.substr(0, 1);
             if (text.empty() || std::string_view("=~<>").find(text[0]) == std::string_view::npos)
-                throw EUsage(std::string("--") + heading + " needs a match style (=, ~, < or >) before its value, e.g. --" +
-                             heading + "=~" + "6.3");
+                throw EUsage(std::string("--") + heading +
+                             " needs a match style (=, ~, < or >) before its value, e.g. --" + heading + "=~" + "6.3");
             if (text.size() == 1) throw EUsage(std::string("--") + heading + " needs a value after '" + style + "'");
             query.Criteria[i].Style = style;
             query.Criteria[i].Value = text.substr(1);

@@ -18,7 +18,8 @@ std::optional<double> NumberOption(const TArgs& args, std::string_view name) {
     const auto text = args.Value(name);
     if (!text) return std::nullopt;
     const auto value = ParseValue(*text);
-    if (!value) throw EUsage("--" + std::string(name) + " needs a number (such as 250, -1.5 or 100k), not '" + *text + "'");
+    if (!value)
+        throw EUsage("--" + std::string(name) + " needs a number (such as 250, -1.5 or 100k), not '" + *text + "'");
     return value;
 }
 

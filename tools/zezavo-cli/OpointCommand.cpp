@@ -118,8 +118,8 @@ public:
         rows.push_back({"Pa", Figure(p.Pa, 3),
                         p.PaMaxPercent ? "W (" + Figure(*p.PaMaxPercent, 3) + " % of PaMax)" : std::string("W")});
         for (const auto& r : rows)
-            out << "  " << r[0] << std::string(6 - r[0].size(), ' ') << r[1]
-                << (r[2].empty() ? "" : " " + r[2]) << '\n';
+            out << "  " << r[0] << std::string(6 - r[0].size(), ' ') << r[1] << (r[2].empty() ? "" : " " + r[2])
+                << '\n';
         return ExitOk;
     }
 };

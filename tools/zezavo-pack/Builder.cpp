@@ -37,7 +37,8 @@ void Error(TDiagnostics& errors, const TWhere& at, const std::string& field, con
 std::string PictureFileName(const std::string& name) {
     std::string file;
     for (char c : name) {
-        const bool plain = std::isalnum(static_cast<unsigned char>(c)) || std::string_view(" ._+-()'").find(c) != std::string_view::npos;
+        const bool plain = std::isalnum(static_cast<unsigned char>(c)) ||
+                           std::string_view(" ._+-()'").find(c) != std::string_view::npos;
         file += plain ? c : '_';
     }
     return file + ".pbm";
@@ -48,15 +49,18 @@ std::string ParsePbm(const std::string& bytes, TMonoBitmap& picture) {
     // Header tokens are separated by white space; '#' starts a comment up to the line end.
     auto token = [&]() -> std::string {
         for (;;) {
-            while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at]))) ++at;
+            while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at])))
+                ++at;
             if (at < bytes.size() && bytes[at] == '#') {
-                while (at < bytes.size() && bytes[at] != '\n') ++at;
+                while (at < bytes.size() && bytes[at] != '\n')
+                    ++at;
                 continue;
             }
             break;
         }
         const std::size_t start = at;
-        while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at])) && bytes[at] != '#') ++at;
+        while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at])) && bytes[at] != '#')
+            ++at;
         return bytes.substr(start, at - start);
     };
     const std::string magic = token();
@@ -75,8 +79,8 @@ std::string ParsePbm(const std::string& bytes, TMonoBitmap& picture) {
         ++at; // the single white-space character after the height
         const std::size_t need = static_cast<std::size_t>(picture.Stride()) * static_cast<std::size_t>(height);
         if (bytes.size() < at + need) return "PBM data ends early";
-        std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + need),
-                  picture.Bits.begin());
+        std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(at + need), picture.Bits.begin());
         // Padding bits at the end of each row are not part of the picture.
         if (width % 8)
             for (int y = 0; y < height; ++y)
@@ -88,7 +92,8 @@ std::string ParsePbm(const std::string& bytes, TMonoBitmap& picture) {
         for (int x = 0; x < width; ++x) {
             while (at < bytes.size() && (std::isspace(static_cast<unsigned char>(bytes[at])) || bytes[at] == '#')) {
                 if (bytes[at] == '#')
-                    while (at < bytes.size() && bytes[at] != '\n') ++at;
+                    while (at < bytes.size() && bytes[at] != '\n')
+                        ++at;
                 else
                     ++at;
             }
@@ -126,8 +131,7 @@ TResolved Resolve(const TSources& src, TDiagnostics& errors) {
         if (it != basingByName.end()) {
             const TBasingRec& first = *it->second;
             if (first.Base != b.Base || first.Description != b.Description || first.Pins != b.Pins)
-                Error(errors, b.At, "name",
-                      "basing \"" + b.Name + "\" is defined differently at " + Place(first.At));
+                Error(errors, b.At, "name", "basing \"" + b.Name + "\" is defined differently at " + Place(first.At));
             continue;
         }
         const auto up = basingByUpper.find(Upper(b.Name));
@@ -154,7 +158,8 @@ TResolved Resolve(const TSources& src, TDiagnostics& errors) {
         if (b->Base.empty()) continue;
         const auto [it, fresh] = baseByUpper.emplace(Upper(b->Base), b->Base);
         if (!fresh && it->second != b->Base)
-            Error(errors, b->At, "base", "base \"" + b->Base + "\" differs only in letter case from \"" + it->second + "\"");
+            Error(errors, b->At, "base",
+                  "base \"" + b->Base + "\" differs only in letter case from \"" + it->second + "\"");
         baseList.Add(b->Base);
     }
     // The pack keeps pin texts in a list that ignores letter case, so "K" and "k" cannot both be stored.
@@ -238,7 +243,9 @@ TResolved Resolve(const TSources& src, TDiagnostics& errors) {
 
     // Substitute pairs: each unordered pair once. An alias and its tube are a pair of
     // category 0 without a line of their own.
-    auto pairKey = [](const std::string& a, const std::string& b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); };
+    auto pairKey = [](const std::string& a, const std::string& b) {
+        return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+    };
     std::map<std::pair<std::string, std::string>, const TAliasRec*> aliasPairs;
     for (const auto& [alias, line] : aliases.AliasOf)
         aliasPairs.emplace(pairKey(alias, line->SameAs), line);
@@ -293,7 +300,8 @@ TResolved Resolve(const TSources& src, TDiagnostics& errors) {
                 for (const std::string& alias : names->second)
                     keep.push_back({order[alias], &alias, &v});
         }
-        std::stable_sort(keep.begin(), keep.end(), [](const TKeep& x, const TKeep& y) { return x.Position < y.Position; });
+        std::stable_sort(keep.begin(), keep.end(),
+                         [](const TKeep& x, const TKeep& y) { return x.Position < y.Position; });
         for (const TKeep& k : keep)
             outRows.push_back({*k.Designator, k.Row->Cells});
     };
@@ -311,8 +319,7 @@ TResolved Resolve(const TSources& src, TDiagnostics& errors) {
         siteIndex[s.Name] = static_cast<int>(c.Sites.size());
         c.Sites.push_back({s.Name, s.Url});
     }
-    if (c.Sites.size() > 256 && !src.Sites.empty())
-        Error(errors, src.Sites[256].At, "", "more than 256 sites");
+    if (c.Sites.size() > 256 && !src.Sites.empty()) Error(errors, src.Sites[256].At, "", "more than 256 sites");
     std::vector<std::pair<int, const TSheetRec*>> sheets;
     for (const TSheetRec& s : src.Sheets) {
         const bool des = known(s.At, "designator", s.Designator);
@@ -351,9 +358,9 @@ std::vector<TNamedBitmap> CollectPictures(const TSources& src, const TResolved& 
         }
         if (b.Picture.Width > maxW || b.Picture.Height > maxH) {
             errors.push_back({shown, 0, "",
-                              std::string("picture of ") + what + " \"" + name + "\" is " + std::to_string(b.Picture.Width) +
-                                  " by " + std::to_string(b.Picture.Height) + " pixels, larger than " +
-                                  std::to_string(maxW) + " by " + std::to_string(maxH)});
+                              std::string("picture of ") + what + " \"" + name + "\" is " +
+                                  std::to_string(b.Picture.Width) + " by " + std::to_string(b.Picture.Height) +
+                                  " pixels, larger than " + std::to_string(maxW) + " by " + std::to_string(maxH)});
             return;
         }
         pictures.push_back(std::move(b));
@@ -367,8 +374,8 @@ std::vector<TNamedBitmap> CollectPictures(const TSources& src, const TResolved& 
         for (const auto& entry : fs::directory_iterator(handDir)) {
             const std::string file = entry.path().filename().string();
             if (entry.path().extension() == ".pbm" && !wanted.count(file))
-                errors.push_back({entry.path().lexically_normal().generic_string(), 0, "",
-                                  "picture names no base and no basing"});
+                errors.push_back(
+                    {entry.path().lexically_normal().generic_string(), 0, "", "picture names no base and no basing"});
         }
     return pictures;
 }
@@ -382,8 +389,9 @@ void CheckWrittenPack(const TBytes& bytes, const TPackContent& content, TDiagnos
     }
     for (int32_t i = 0; i < pack.Designators.Count && i < static_cast<int32_t>(content.Tubes.size()); ++i)
         if (pack.Designators.DesignatorName(i) != content.Tubes[static_cast<std::size_t>(i)].Designator) {
-            errors.push_back({"pack", 0, "", "designator table order differs from the stored order at \"" +
-                                                 content.Tubes[static_cast<std::size_t>(i)].Designator + "\""});
+            errors.push_back({"pack", 0, "",
+                              "designator table order differs from the stored order at \"" +
+                                  content.Tubes[static_cast<std::size_t>(i)].Designator + "\""});
             break;
         }
     for (const TNamedBitmap& b : content.Bitmaps) {

@@ -1,5 +1,6 @@
 #include "Lint.h"
 
+#include "Addresses.h"
 #include "Aliases.h"
 #include "Bases.h"
 #include "Builder.h"
@@ -38,12 +39,15 @@ bool PublishedMu(const std::string& notes, double& mu) {
     for (std::size_t at = low.find("mu"); at != std::string::npos; at = low.find("mu", at + 2)) {
         if (at > 0 && std::isalpha(static_cast<unsigned char>(low[at - 1]))) continue;
         std::size_t i = at + 2;
-        while (i < low.size() && low[i] == ' ') ++i;
+        while (i < low.size() && low[i] == ' ')
+            ++i;
         if (i >= low.size() || low[i] != '=') continue;
         ++i;
-        while (i < low.size() && low[i] == ' ') ++i;
+        while (i < low.size() && low[i] == ' ')
+            ++i;
         std::size_t end = i;
-        while (end < low.size() && (std::isdigit(static_cast<unsigned char>(low[end])) || low[end] == '.')) ++end;
+        while (end < low.size() && (std::isdigit(static_cast<unsigned char>(low[end])) || low[end] == '.'))
+            ++end;
         if (PlainNumber(low.substr(i, end - i), mu) && mu > 0) return true;
     }
     return false;
@@ -71,10 +75,10 @@ private:
     const TSources& Src;
     TAliasTable Aliases;
     TDiagnostics Warnings;
-    std::map<std::string, std::string> FamilyOf;                     // designator -> family
-    std::map<std::string, std::vector<const TValueRec*>> RatingsOf;  // designator -> rows in file order
-    std::map<std::string, const TBasingRec*> BasingByName;           // first definition of each basing
-    std::map<std::string, std::string> BasingOf;                     // designator -> basing name, when given
+    std::map<std::string, std::string> FamilyOf;                    // designator -> family
+    std::map<std::string, std::vector<const TValueRec*>> RatingsOf; // designator -> rows in file order
+    std::map<std::string, const TBasingRec*> BasingByName;          // first definition of each basing
+    std::map<std::string, std::string> BasingOf;                    // designator -> basing name, when given
 
     void Warn(const TWhere& at, const std::string& field, const std::string& message) {
         if (!at.Explained) Warnings.push_back({at.File, at.Line, field, message});
@@ -137,16 +141,19 @@ private:
             const TBaseInfo* base = FindBase(b.Base);
             const bool drawnByHand = HandDrawn(b.Name);
             if (!base && basesSeen.insert(b.Base).second && !HandDrawn(b.Base))
-                Warn(b.At, "base", "no picture of base \"" + b.Base + "\": the diagram generator does not know it; add it " +
-                                       "to the generator or draw pictures/" + PictureFileName(b.Base));
+                Warn(b.At, "base",
+                     "no picture of base \"" + b.Base + "\": the diagram generator does not know it; add it " +
+                         "to the generator or draw pictures/" + PictureFileName(b.Base));
             if (!base && !drawnByHand)
-                Warn(b.At, "base", "unknown base \"" + b.Base + "\": the diagram of " + b.Name +
-                                       " would be drawn without key or gap; draw pictures/" + PictureFileName(b.Name));
+                Warn(b.At, "base",
+                     "unknown base \"" + b.Base + "\": the diagram of " + b.Name +
+                         " would be drawn without key or gap; draw pictures/" + PictureFileName(b.Name));
             if (!base || base->Pins == 0 || drawnByHand) continue;
             for (int pin = base->Pins + 1; pin <= 12; ++pin)
                 if (!b.Pins[static_cast<std::size_t>(pin + 1)].empty())
                     Warn(b.At, std::to_string(pin),
-                         "pin " + std::to_string(pin) + " is not on a " + b.Base + " base (" + std::to_string(base->Pins) +
+                         "pin " + std::to_string(pin) + " is not on a " + b.Base + " base (" +
+                             std::to_string(base->Pins) +
                              " pins): the diagram leaves it out; check the base or the pin number");
         }
     }
@@ -156,17 +163,19 @@ private:
         for (const TValueRec& r : Src.Ratings) {
             double v = 0;
             if (PlainNumber(r.Cells[vh], v) && (v < HeaterVoltsMin || v > HeaterVoltsMax))
-                Warn(r.At, "Vh", "heater voltage " + r.Cells[vh] + " V outside " + Num(HeaterVoltsMin) + " to " +
-                                     Num(HeaterVoltsMax) + " V");
+                Warn(r.At, "Vh",
+                     "heater voltage " + r.Cells[vh] + " V outside " + Num(HeaterVoltsMin) + " to " +
+                         Num(HeaterVoltsMax) + " V");
             double pa = 0;
-            if (!PlainNumber(r.Cells[ih], v))
-                continue;
+            if (!PlainNumber(r.Cells[ih], v)) continue;
             if (v < HeaterAmpsMin || v > HeaterAmpsMax)
-                Warn(r.At, "Ih", "heater current " + r.Cells[ih] + " A outside " + Num(HeaterAmpsMin) + " to " +
-                                     Num(HeaterAmpsMax) + " A");
+                Warn(r.At, "Ih",
+                     "heater current " + r.Cells[ih] + " A outside " + Num(HeaterAmpsMin) + " to " +
+                         Num(HeaterAmpsMax) + " A");
             else if (v > HeaterAmpsReceiving && MaxRating(r.Designator, "PaMax", pa) && pa < HeaterAmpsPowerPa)
-                Warn(r.At, "Ih", "heater current " + r.Cells[ih] + " A above " + Num(HeaterAmpsReceiving) +
-                                     " A in a tube of PaMax " + Num(pa) + " W: milliamperes?");
+                Warn(r.At, "Ih",
+                     "heater current " + r.Cells[ih] + " A above " + Num(HeaterAmpsReceiving) +
+                         " A in a tube of PaMax " + Num(pa) + " W: milliamperes?");
         }
     }
 
@@ -186,12 +195,13 @@ private:
                 Warn(r.At, "Va", "typical anode voltage " + r.Cells[va] + " V above VaMax " + Num(vaMax) + " V");
             const std::string klass = r.Cells[cls];
             const std::string note = Lower(r.Cells[notes]);
-            const bool pushPull = note.find("a-a") != std::string::npos || note.find("push-pull") != std::string::npos ||
+            const bool pushPull = note.find("a-a") != std::string::npos ||
+                                  note.find("push-pull") != std::string::npos ||
                                   note.find("push pull") != std::string::npos;
             double iaV = 0, paMax = 0;
             if (!klass.empty() && klass[0] == 'A' && klass.rfind("AB", 0) != 0 && !pushPull &&
-                PlainNumber(r.Cells[va], vaV) && PlainNumber(r.Cells[ia], iaV) && MaxRating(r.Designator, "PaMax", paMax) &&
-                vaV * iaV / 1000 > paMax)
+                PlainNumber(r.Cells[va], vaV) && PlainNumber(r.Cells[ia], iaV) &&
+                MaxRating(r.Designator, "PaMax", paMax) && vaV * iaV / 1000 > paMax)
                 Warn(r.At, "Ia", "dissipation Va*Ia " + Num(vaV * iaV / 1000) + " W above PaMax " + Num(paMax) + " W");
         }
     }
@@ -215,7 +225,9 @@ private:
         return out;
     }
 
-    static bool Close(double a, double b) { return std::fabs(a - b) <= HeaterTolerance * std::max(std::fabs(a), std::fabs(b)); }
+    static bool Close(double a, double b) {
+        return std::fabs(a - b) <= HeaterTolerance * std::max(std::fabs(a), std::fabs(b));
+    }
 
     static std::string List(const std::vector<THeater>& heaters, bool amps) {
         std::string out;
@@ -241,47 +253,64 @@ private:
             const auto ownerA = FamilyOf.find(s.A), ownerB = FamilyOf.find(s.B);
             if (ownerA != FamilyOf.end() && ownerB != FamilyOf.end() && ownerA->second != s.Family &&
                 ownerB->second != s.Family)
-                Warn(s.At, "a", "the pair belongs in the folder of " + s.A + "'s family \"" + ownerA->second + "\"" +
-                                    (ownerB->second != ownerA->second ? " or of " + s.B + "'s \"" + ownerB->second + "\"" : ""));
-            if (const auto alias = Aliases.AliasOf.find(s.A); alias != Aliases.AliasOf.end() && alias->second->SameAs == s.B)
+                Warn(s.At, "a",
+                     "the pair belongs in the folder of " + s.A + "'s family \"" + ownerA->second + "\"" +
+                         (ownerB->second != ownerA->second ? " or of " + s.B + "'s \"" + ownerB->second + "\"" : ""));
+            if (const auto alias = Aliases.AliasOf.find(s.A);
+                alias != Aliases.AliasOf.end() && alias->second->SameAs == s.B)
                 AliasPairWarning(s, *alias->second);
-            else if (const auto other = Aliases.AliasOf.find(s.B); other != Aliases.AliasOf.end() && other->second->SameAs == s.A)
+            else if (const auto other = Aliases.AliasOf.find(s.B);
+                     other != Aliases.AliasOf.end() && other->second->SameAs == s.A)
                 AliasPairWarning(s, *other->second);
             if (s.Category > 1) continue;
             const std::string grade = "category " + std::to_string(s.Category);
             // Tubes with a series/parallel heater list both ways; one heater in common is enough.
             const auto a = Heaters(s.A), b = Heaters(s.B);
             auto any = [&](auto&& match) {
-                return std::any_of(a.begin(), a.end(),
-                                   [&](const THeater& x) { return std::any_of(b.begin(), b.end(), [&](const THeater& y) { return match(x, y); }); });
+                return std::any_of(a.begin(), a.end(), [&](const THeater& x) {
+                    return std::any_of(b.begin(), b.end(), [&](const THeater& y) { return match(x, y); });
+                });
             };
-            if (!a.empty() && !b.empty() && !any([](const THeater& x, const THeater& y) { return Close(x.Volts, y.Volts); }))
-                Warn(s.At, "category", grade + " but the heater voltages differ: " + s.A + " " + List(a, false) + ", " + s.B +
-                                           " " + List(b, false) + ": regrade to 3 (heater voltage)");
-            else if (s.Category == 0 && !a.empty() && !b.empty() &&
-                     !any([](const THeater& x, const THeater& y) {
+            if (!a.empty() && !b.empty() &&
+                !any([](const THeater& x, const THeater& y) { return Close(x.Volts, y.Volts); }))
+                Warn(s.At, "category",
+                     grade + " but the heater voltages differ: " + s.A + " " + List(a, false) + ", " + s.B + " " +
+                         List(b, false) + ": regrade to 3 (heater voltage)");
+            else if (s.Category == 0 && !a.empty() && !b.empty() && !any([](const THeater& x, const THeater& y) {
                          return Close(x.Volts, y.Volts) && (!x.HasAmps || !y.HasAmps || Close(x.Amps, y.Amps));
                      }))
-                Warn(s.At, "category", grade + " but the heater currents differ by more than 5 %: " + s.A + " " + List(a, true) +
-                                           ", " + s.B + " " + List(b, true) + ": regrade to 1 (ratings)");
+                Warn(s.At, "category",
+                     grade + " but the heater currents differ by more than 5 %: " + s.A + " " + List(a, true) + ", " +
+                         s.B + " " + List(b, true) + ": regrade to 1 (ratings)");
             if (s.Category != 0) continue;
             const auto basingA = BasingOf.find(s.A), basingB = BasingOf.find(s.B);
             if (basingA != BasingOf.end() && basingB != BasingOf.end() && !SameBasing(basingA->second, basingB->second))
-                Warn(s.At, "category", grade + " but the basings differ: " + s.A + " " + basingA->second + ", " + s.B + " " +
-                                           basingB->second + ": regrade to 2 (pinout)");
+                Warn(s.At, "category",
+                     grade + " but the basings differ: " + s.A + " " + basingA->second + ", " + s.B + " " +
+                         basingB->second + ": regrade to 2 (pinout)");
         }
     }
 
     void AliasPairWarning(const TSubstituteRec& s, const TAliasRec& line) {
-        Warn(s.At, "a", "the alias line at " + line.At.File + ":" + std::to_string(line.At.Line) + " already makes " +
-                            s.A + " / " + s.B + " a pair of category 0: remove this row");
+        Warn(s.At, "a",
+             "the alias line at " + line.At.File + ":" + std::to_string(line.At.Line) + " already makes " + s.A +
+                 " / " + s.B + " a pair of category 0: remove this row");
     }
 
     void CheckSheets() {
+        // The program opens only what query::MayOpenAddress allows; a link it would refuse is
+        // dead to every user, and a file: or script address does not belong in shipped data.
+        auto refused = [this](const TWhere& at, const std::string& url) {
+            Warn(at, "url", "not a web address (http, https or ftp): the program will not open " + url);
+        };
+        for (const TSiteRec& s : Src.Sites)
+            if (!query::MayOpenAddress(s.Url)) refused(s.At, s.Url);
         std::set<std::pair<std::string, std::string>> seen;
-        for (const TSheetRec& s : Src.Sheets)
+        for (const TSheetRec& s : Src.Sheets) {
+            if (!query::MayOpenAddress(s.Url)) refused(s.At, s.Url);
             if (!seen.insert({s.Designator, s.Url}).second)
                 Warn(s.At, "url", "the same link for " + s.Designator + " is listed twice");
+        }
     }
 };
 

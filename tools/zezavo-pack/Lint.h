@@ -9,7 +9,7 @@
 namespace packtool {
 
 // Thresholds of the checks.
-constexpr double MuTolerance = 0.20;            // relative difference of S*Ra/1000 from the published mu
+constexpr double MuTolerance = 0.20; // relative difference of S*Ra/1000 from the published mu
 constexpr double HeaterVoltsMin = 0.6, HeaterVoltsMax = 120;
 // The filaments of large transmitting and industrial tubes draw tens to a few hundred amperes
 // (4-1000A: 21 A); receiving tubes stay below 10 A. A current above `HeaterAmpsReceiving` in

@@ -47,7 +47,8 @@ template <typename Table> void DumpValueTable(TJsonWriter& j, const TDataPack& p
             if (pack.ShortData.ColumnIndex("Ra") < 0 || pack.ShortData.ColumnIndex("S") < 0)
                 j.Null();
             else
-                j.String(MuText(pack.ShortData, pack.ShortData.Entries[static_cast<std::size_t>(&e - t.Entries.data())]));
+                j.String(
+                    MuText(pack.ShortData, pack.ShortData.Entries[static_cast<std::size_t>(&e - t.Entries.data())]));
         }
         j.EndObject();
     }
@@ -64,14 +65,19 @@ std::string DumpJson(const TDataPack& pack, const TBytes& bytes) {
     j.Key("checksum").Integer(ComputeChecksum(bytes));
     j.Key("header").BeginObject();
     j.Key("IntegrityValue").Integer(h.IntegrityValue);
-    const std::pair<const char*, int32_t> offsets[] = {
-        {"BasingStringsOffset", h.BasingStringsOffset}, {"DataStringsOffset", h.DataStringsOffset},
-        {"DesignatorStringsOffset", h.DesignatorStringsOffset}, {"MiscStringsOffset", h.MiscStringsOffset},
-        {"DesignatorsOffset", h.DesignatorsOffset}, {"SubstitutesOffset", h.SubstitutesOffset},
-        {"PinoutsOffset", h.PinoutsOffset}, {"RatingsOffset", h.RatingsOffset},
-        {"ShortDataOffset", h.ShortDataOffset}, {"SitesOffset", h.SitesOffset},
-        {"DataSheetsOffset", h.DataSheetsOffset}, {"BitmapEncodingOffset", h.BitmapEncodingOffset},
-        {"BitmapsOffset", h.BitmapsOffset}};
+    const std::pair<const char*, int32_t> offsets[] = {{"BasingStringsOffset", h.BasingStringsOffset},
+                                                       {"DataStringsOffset", h.DataStringsOffset},
+                                                       {"DesignatorStringsOffset", h.DesignatorStringsOffset},
+                                                       {"MiscStringsOffset", h.MiscStringsOffset},
+                                                       {"DesignatorsOffset", h.DesignatorsOffset},
+                                                       {"SubstitutesOffset", h.SubstitutesOffset},
+                                                       {"PinoutsOffset", h.PinoutsOffset},
+                                                       {"RatingsOffset", h.RatingsOffset},
+                                                       {"ShortDataOffset", h.ShortDataOffset},
+                                                       {"SitesOffset", h.SitesOffset},
+                                                       {"DataSheetsOffset", h.DataSheetsOffset},
+                                                       {"BitmapEncodingOffset", h.BitmapEncodingOffset},
+                                                       {"BitmapsOffset", h.BitmapsOffset}};
     for (const auto& [name, value] : offsets)
         j.Key(name).Integer(value);
     j.Key("Created").Number(h.Created).Key("Notice").String(h.NoticeText());
@@ -107,7 +113,14 @@ std::string DumpJson(const TDataPack& pack, const TBytes& bytes) {
     j.Key("substitutes").BeginObject().Key("StepBits").Integer(pack.Substitutes.StepBits);
     j.Key("CodeBits").Integer(pack.Substitutes.CodeBits).Key("Entries").BeginArray();
     for (const auto& e : pack.Substitutes.Entries)
-        j.BeginObject().Key("DesCodeA").Integer(e.DesCodeA).Key("DesCodeB").Integer(e.DesCodeB).Key("Category").Integer(e.Category).EndObject();
+        j.BeginObject()
+            .Key("DesCodeA")
+            .Integer(e.DesCodeA)
+            .Key("DesCodeB")
+            .Integer(e.DesCodeB)
+            .Key("Category")
+            .Integer(e.Category)
+            .EndObject();
     j.EndArray().EndObject();
 
     j.Key("ratings"), DumpValueTable(j, pack, pack.Ratings, false);
@@ -115,25 +128,57 @@ std::string DumpJson(const TDataPack& pack, const TBytes& bytes) {
 
     j.Key("sites").BeginObject().Key("CodeBits").Integer(pack.Sites.CodeBits).Key("Entries").BeginArray();
     for (const auto& e : pack.Sites.Entries)
-        j.BeginObject().Key("Reserved").Integer(e.Reserved).Key("Name").String(pack.MiscStrings.ExpandString(e.NameCode))
-            .Key("Url").String(pack.MiscStrings.ExpandString(e.UrlCode)).EndObject();
+        j.BeginObject()
+            .Key("Reserved")
+            .Integer(e.Reserved)
+            .Key("Name")
+            .String(pack.MiscStrings.ExpandString(e.NameCode))
+            .Key("Url")
+            .String(pack.MiscStrings.ExpandString(e.UrlCode))
+            .EndObject();
     j.EndArray().EndObject();
 
-    j.Key("sheets").BeginObject().Key("CodeBits").Integer(pack.Sheets.CodeBits).Key("SiteBits").Integer(pack.Sheets.SiteBits);
+    j.Key("sheets")
+        .BeginObject()
+        .Key("CodeBits")
+        .Integer(pack.Sheets.CodeBits)
+        .Key("SiteBits")
+        .Integer(pack.Sheets.SiteBits);
     j.Key("Entries").BeginArray();
     for (const auto& e : pack.Sheets.Entries)
-        j.BeginObject().Key("DesCode").Integer(e.DesCode).Key("SiteIndex").Integer(e.SiteIndex)
-            .Key("Format").String(pack.MiscStrings.ExpandString(e.FormatCode))
-            .Key("Url").String(pack.MiscStrings.ExpandString(e.UrlCode)).EndObject();
+        j.BeginObject()
+            .Key("DesCode")
+            .Integer(e.DesCode)
+            .Key("SiteIndex")
+            .Integer(e.SiteIndex)
+            .Key("Format")
+            .String(pack.MiscStrings.ExpandString(e.FormatCode))
+            .Key("Url")
+            .String(pack.MiscStrings.ExpandString(e.UrlCode))
+            .EndObject();
     j.EndArray().EndObject();
 
     j.Key("huffman").BeginArray();
     for (const auto& e : pack.HuffmanTable)
-        j.BeginObject().Key("Code").Integer(e.Code).Key("Length").Integer(e.Length).Key("RunLength").Integer(e.RunLength).EndObject();
+        j.BeginObject()
+            .Key("Code")
+            .Integer(e.Code)
+            .Key("Length")
+            .Integer(e.Length)
+            .Key("RunLength")
+            .Integer(e.RunLength)
+            .EndObject();
     j.EndArray();
     j.Key("bitmaps").BeginArray();
     for (const auto& r : ListBitmaps(pack.BitmapStore))
-        j.BeginObject().Key("Name").String(r.Name).Key("Width").Integer(r.Width).Key("Height").Integer(r.Height).EndObject();
+        j.BeginObject()
+            .Key("Name")
+            .String(r.Name)
+            .Key("Width")
+            .Integer(r.Width)
+            .Key("Height")
+            .Integer(r.Height)
+            .EndObject();
     j.EndArray();
     j.EndObject();
     return j.Text() + "\n";
@@ -168,13 +213,12 @@ std::vector<std::string> WriteBitmapFiles(const TDataPack& pack, const std::file
 
 namespace {
 
-const char* const Usage =
-    "usage: zezavo-pack verify PACK\n"
-    "       zezavo-pack dump PACK [--bitmaps DIR]\n"
-    "       zezavo-pack build DATA_DIR -o PACK [--pictures DIR]\n"
-    "       zezavo-pack lint DATA_DIR\n"
-    "       zezavo-pack models DATA_DIR -o FILE\n"
-    "       zezavo-pack coverage DATA_DIR\n";
+const char* const Usage = "usage: zezavo-pack verify PACK\n"
+                          "       zezavo-pack dump PACK [--bitmaps DIR]\n"
+                          "       zezavo-pack build DATA_DIR -o PACK [--pictures DIR]\n"
+                          "       zezavo-pack lint DATA_DIR\n"
+                          "       zezavo-pack models DATA_DIR -o FILE\n"
+                          "       zezavo-pack coverage DATA_DIR\n";
 
 // `build`: every problem of the sources on `err`, the pack written only when there is none.
 int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -183,8 +227,7 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         if ((args[i] == "-o" || args[i] == "--pictures") && i + 1 < args.size()) {
             std::string& option = args[i] == "-o" ? output : pictures;
             option = args[++i];
-        }
-        else if (dataDir.empty() && !args[i].empty() && args[i][0] != '-')
+        } else if (dataDir.empty() && !args[i].empty() && args[i][0] != '-')
             dataDir = args[i];
         else
             return err << Usage, 2;

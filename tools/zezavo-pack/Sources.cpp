@@ -71,7 +71,7 @@ TCsvTable ReadCsv(const fs::path& path, const std::string& shownName, const std:
     }
     TParseState state;
     bool headerSeen = false;
-    bool inRecord = false;    // a record has begun on an earlier line and not ended yet
+    bool inRecord = false; // a record has begun on an earlier line and not ended yet
     // A comment explains the row below it and the rows straight after that one whose first
     // field begins with that row's (6080WA and 6080WB after 6080): the variants of one tube.
     bool commentAbove = false;
@@ -141,7 +141,8 @@ TCsvTable ReadCsv(const fs::path& path, const std::string& shownName, const std:
     }
     if (!failed) {
         if (csv_fini(&parser, OnField, OnRecordEnd, &state) != 0)
-            errors.push_back({shownName, recordAt.Line, "", std::string("cannot parse: ") + csv_strerror(csv_error(&parser))});
+            errors.push_back(
+                {shownName, recordAt.Line, "", std::string("cannot parse: ") + csv_strerror(csv_error(&parser))});
         else
             takeRecords();
     }
@@ -159,8 +160,8 @@ std::vector<std::string> Pack(std::initializer_list<const char*> names) {
 } // namespace
 
 const std::vector<std::string>& BasingsHeader() {
-    static const auto h = Pack({"name", "base", "description", "TC1", "TC2", "1", "2", "3", "4", "5", "6", "7", "8",
-                                "9", "10", "11", "12"});
+    static const auto h = Pack(
+        {"name", "base", "description", "TC1", "TC2", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"});
     return h;
 }
 const std::vector<std::string>& TubesHeader() {
@@ -172,8 +173,8 @@ const std::vector<std::string>& SubstitutesHeader() {
     return h;
 }
 const std::vector<std::string>& RatingsHeader() {
-    static const auto h = Pack({"designator", "Vh", "Ih", "VaMax", "Vg2Max", "VhkMax", "PaMax", "Pg2Max", "IkMax", "Cgk",
-                                "Cak", "Cga", "Notes"});
+    static const auto h = Pack({"designator", "Vh", "Ih", "VaMax", "Vg2Max", "VhkMax", "PaMax", "Pg2Max", "IkMax",
+                                "Cgk", "Cak", "Cga", "Notes"});
     return h;
 }
 const std::vector<std::string>& ShortDataHeader() {
@@ -259,11 +260,15 @@ bool NaturalLess(const std::string& a, const std::string& b) {
     while (i < a.size() && j < b.size()) {
         if (digit(a[i]) && digit(b[j])) {
             std::size_t ie = i, je = j;
-            while (ie < a.size() && digit(a[ie])) ++ie;
-            while (je < b.size() && digit(b[je])) ++je;
+            while (ie < a.size() && digit(a[ie]))
+                ++ie;
+            while (je < b.size() && digit(b[je]))
+                ++je;
             std::size_t is = i, js = j;
-            while (is + 1 < ie && a[is] == '0') ++is;
-            while (js + 1 < je && b[js] == '0') ++js;
+            while (is + 1 < ie && a[is] == '0')
+                ++is;
+            while (js + 1 < je && b[js] == '0')
+                ++js;
             const std::string_view x(a.data() + is, ie - is), y(b.data() + js, je - js);
             if (x.size() != y.size()) return x.size() < y.size();
             if (x != y) return x < y;
@@ -272,7 +277,8 @@ bool NaturalLess(const std::string& a, const std::string& b) {
             j = je;
             continue;
         }
-        const int x = std::toupper(static_cast<unsigned char>(a[i])), y = std::toupper(static_cast<unsigned char>(b[j]));
+        const int x = std::toupper(static_cast<unsigned char>(a[i])),
+                  y = std::toupper(static_cast<unsigned char>(b[j]));
         if (x != y) return x < y;
         ++i;
         ++j;
@@ -298,7 +304,8 @@ public:
             const auto u = static_cast<unsigned char>(c);
             if (u < 32 || u > 126) {
                 Error(row.At, name,
-                      "character " + std::to_string(u) + " cannot be stored (only characters 32 to 126): \"" + v + "\"");
+                      "character " + std::to_string(u) + " cannot be stored (only characters 32 to 126): \"" + v +
+                          "\"");
                 break;
             }
         }
@@ -338,11 +345,13 @@ TSources ReadSources(const fs::path& dataDir, TDiagnostics& errors) {
             created = true;
             src.CreatedAt = row.At;
             if (!ParseDateTime(value, src.Created))
-                r.Error(row.At, "value", "created must be a date and time like 2026-12-15T00:00:00, found \"" + value + "\"");
+                r.Error(row.At, "value",
+                        "created must be a date and time like 2026-12-15T00:00:00, found \"" + value + "\"");
         } else if (key == "notice") {
             notice = true;
             src.Notice = value;
-            if (value.size() > 79) r.Error(row.At, "value", "notice of " + std::to_string(value.size()) + " characters (at most 79)");
+            if (value.size() > 79)
+                r.Error(row.At, "value", "notice of " + std::to_string(value.size()) + " characters (at most 79)");
         } else {
             r.Error(row.At, "key", "unknown key \"" + key + "\" (known: created, notice)");
         }
@@ -375,22 +384,25 @@ TSources ReadSources(const fs::path& dataDir, TDiagnostics& errors) {
         };
         const TCsvTable basings = read("basings.csv", BasingsHeader());
         for (const auto& row : basings.Rows) {
-            TBasingRec b{row.At, family, r.Text(basings, row, 0, true), r.Text(basings, row, 1, true),
-                         r.Text(basings, row, 2), {}};
+            TBasingRec b{
+                row.At, family, r.Text(basings, row, 0, true), r.Text(basings, row, 1, true), r.Text(basings, row, 2),
+                {}};
             for (std::size_t s = 0; s < 14; ++s)
                 b.Pins[s] = r.Text(basings, row, 3 + s);
             src.Basings.push_back(std::move(b));
         }
         const TCsvTable tubes = read("tubes.csv", TubesHeader());
         for (const auto& row : tubes.Rows)
-            src.Tubes.push_back({row.At, family, r.Text(tubes, row, 0, true), r.Text(tubes, row, 1), r.Text(tubes, row, 2)});
+            src.Tubes.push_back(
+                {row.At, family, r.Text(tubes, row, 0, true), r.Text(tubes, row, 1), r.Text(tubes, row, 2)});
         const TCsvTable aliases = read("aliases.csv", AliasesHeader());
         for (const auto& row : aliases.Rows)
-            src.Aliases.push_back(
-                {row.At, family, r.Text(aliases, row, 0, true), r.Text(aliases, row, 1, true), r.Text(aliases, row, 2)});
+            src.Aliases.push_back({row.At, family, r.Text(aliases, row, 0, true), r.Text(aliases, row, 1, true),
+                                   r.Text(aliases, row, 2)});
         const TCsvTable subs = read("substitutes.csv", SubstitutesHeader());
         for (const auto& row : subs.Rows) {
-            TSubstituteRec s{row.At, family, r.Text(subs, row, 0, true), r.Text(subs, row, 1, true), r.Text(subs, row, 3), 0};
+            TSubstituteRec s{
+                row.At, family, r.Text(subs, row, 0, true), r.Text(subs, row, 1, true), r.Text(subs, row, 3), 0};
             const std::string cat = r.Text(subs, row, 2, true);
             if (cat.size() != 1 || cat[0] < '0' || cat[0] > '3') {
                 if (!cat.empty()) r.Error(row.At, "category", "must be 0, 1, 2 or 3, found \"" + cat + "\"");
@@ -411,8 +423,9 @@ TSources ReadSources(const fs::path& dataDir, TDiagnostics& errors) {
                     const std::string& cell = v.Cells.back();
                     if (header[c] != "Notes" && header[c] != "Class" && !cell.empty() && !PlainNumber(cell, number))
                         r.Error(row.At, header[c],
-                                "\"" + cell + "\" is not a plain number (units are implicit per column; no ranges, "
-                                "exponents or decimal commas)");
+                                "\"" + cell +
+                                    "\" is not a plain number (units are implicit per column; no ranges, "
+                                    "exponents or decimal commas)");
                 }
                 out.push_back(std::move(v));
             }

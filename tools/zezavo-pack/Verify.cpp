@@ -49,7 +49,8 @@ public:
         const std::string stored = EncodeDesignator(name);
         const auto code = LowestCode.find(std::hash<std::string>{}(stored));
         if (code == LowestCode.end()) throw EDataPackError("Unable to find string " + name);
-        if (Des.DesignatorStrings().ExpandString(code->second) != stored) return Des.IndexOfDesignator(name); // a hash collision
+        if (Des.DesignatorStrings().ExpandString(code->second) != stored)
+            return Des.IndexOfDesignator(name); // a hash collision
         const auto entry = FirstEntry.find(code->second);
         if (entry == FirstEntry.end()) throw EDataPackError("Unabled to find designator " + name);
         return entry->second;
@@ -123,7 +124,8 @@ std::vector<std::string> FindProblems(const TDataPack& pack) {
             const std::string where = std::string(what) + " row " + std::to_string(i);
             expands(pack.DesignatorStrings, e.DesCode, where + " designator");
             for (int c = 0; c < table.ColumnCount(); ++c)
-                check(where + " column " + table.ColumnNames[static_cast<std::size_t>(c)], [&] { table.CellText(e, c); });
+                check(where + " column " + table.ColumnNames[static_cast<std::size_t>(c)],
+                      [&] { table.CellText(e, c); });
         }
     };
     rows(pack.Ratings, "ratings");
@@ -210,10 +212,9 @@ int Verify(const TBytes& bytes, std::ostream& out) {
     std::snprintf(checksum, sizeof checksum, "%08X", pack.DataPackHeader.IntegrityValue);
     out << "OK: " << bytes.size() << " bytes, checksum " << checksum << ", " << pack.Designators.Count
         << " designators, " << pack.Basings.Count << " basings, " << pack.Substitutes.Count << " substitute pairs, "
-        << pack.Ratings.Count << " ratings rows, " << pack.ShortData.Count << " short data rows, "
-        << pack.Sites.Count << " sites, " << pack.Sheets.Count << " data sheet links, " << bitmaps << " bitmaps\n";
+        << pack.Ratings.Count << " ratings rows, " << pack.ShortData.Count << " short data rows, " << pack.Sites.Count
+        << " sites, " << pack.Sheets.Count << " data sheet links, " << bitmaps << " bitmaps\n";
     return 0;
 }
-
 
 } // namespace packtool

@@ -93,7 +93,8 @@ TEST(Lint, PlainNumbers) {
 
 // "Identical or close" promises a drop-in: a category-0 pair needs one heater of each tube
 // within 5 % in volts and amperes (an alias brings its tube's rows) and the same pins, under
-// whatever basing name; category 1 needs a common heater voltage. Bases without a picture
+// whatever basing name, also when they meet through a tube of unknown heater current;
+// category 1 needs a common heater voltage. Bases without a picture
 // and pins a base does not have are flagged; hand-drawn pictures stand in for the generator.
 TEST(Lint, GradesOfPairsAndPicturesOfBases) {
     const std::vector<std::string> expected = {
@@ -112,6 +113,9 @@ TEST(Lint, GradesOfPairsAndPicturesOfBases) {
         "families/a/substitutes.csv:9: category: category 0 but the heater currents differ by more than 5 %: ECC88 6.3 "
         "V "
         "0.365 A, E88CC 6.3 V 0.3 A: regrade to 1 (ratings)",
+        "families/a/substitutes.csv:14: category: category 0 with both ECC88 and 6922 through 6N11, whose heater "
+        "current is not in the data, but ECC88 6.3 V 0.365 A and 6922 6.3 V 0.3 A differ by more than 5 %: regrade "
+        "one pair to 1 (ratings)",
     };
     EXPECT_EQ(Lines(LintOf(GradesFixture)), Lines(expected));
 }

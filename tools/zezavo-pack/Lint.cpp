@@ -64,6 +64,7 @@ public:
         CheckRatings();
         CheckShortData();
         CheckSubstitutes();
+        CheckDropInsThroughUnknownHeaters();
         CheckSheets();
         std::stable_sort(Warnings.begin(), Warnings.end(), [](const TDiagnostic& a, const TDiagnostic& b) {
             return a.File != b.File ? a.File < b.File : a.Line < b.Line;
@@ -289,6 +290,49 @@ private:
                      grade + " but the basings differ: " + s.A + " " + basingA->second + ", " + s.B + " " +
                          basingB->second + ": regrade to 2 (pinout)");
         }
+    }
+
+    // A tube without a heater current in the data passes the heater check with every partner,
+    // so two drop-in grades through it can promise that two tubes of different heater currents
+    // replace each other (6N11 with 6DJ8 at 0.365 A and with E88CC at 0.3 A).
+    void CheckDropInsThroughUnknownHeaters() {
+        std::map<std::string, std::vector<const TSubstituteRec*>> dropIns;
+        for (const TSubstituteRec& s : Src.Substitutes)
+            if (s.Category == 0) {
+                dropIns[s.A].push_back(&s);
+                dropIns[s.B].push_back(&s);
+            }
+        auto hasAmps = [](const std::vector<THeater>& hs) {
+            return std::any_of(hs.begin(), hs.end(), [](const THeater& h) { return h.HasAmps; });
+        };
+        for (const auto& [hub, pairs] : dropIns) {
+            if (pairs.size() < 2 || hasAmps(Heaters(hub))) continue;
+            auto partner = [&hub](const TSubstituteRec* s) { return s->A == hub ? s->B : s->A; };
+            for (std::size_t j = 1; j < pairs.size(); ++j) {
+                const std::string q = partner(pairs[j]);
+                const auto hq = Heaters(q);
+                if (!hasAmps(hq)) continue;
+                for (std::size_t i = 0; i < j; ++i) {
+                    const std::string p = partner(pairs[i]);
+                    const auto hp = Heaters(p);
+                    if (!hasAmps(hp) || SameHeaterCurrent(hp, hq)) continue;
+                    Warn(pairs[j]->At, "category",
+                         "category 0 with both " + p + " and " + q + " through " + hub +
+                             ", whose heater current is not in the data, but " + p + " " + List(hp, true) + " and " +
+                             q + " " + List(hq, true) + " differ by more than 5 %: regrade one pair to 1 (ratings)");
+                    break;
+                }
+            }
+        }
+    }
+
+    // One heater of each within 5 % in volts and in amperes, both currents known.
+    static bool SameHeaterCurrent(const std::vector<THeater>& a, const std::vector<THeater>& b) {
+        return std::any_of(a.begin(), a.end(), [&](const THeater& x) {
+            return std::any_of(b.begin(), b.end(), [&](const THeater& y) {
+                return x.HasAmps && y.HasAmps && Close(x.Volts, y.Volts) && Close(x.Amps, y.Amps);
+            });
+        });
     }
 
     void AliasPairWarning(const TSubstituteRec& s, const TAliasRec& line) {

@@ -32,7 +32,7 @@ std::vector<std::string> LintOf(const fs::path& data) {
 // Each check of lint on a folder of deliberately wrong values (real designators, values
 // spoilt on purpose): the warnings in file order, none for rows under a comment. Silent on
 // purpose: 4-1000A and 4-400B with filaments of 21 and 14.5 A, EL34 / 6L6GC listed in the
-// folder of one of the two families.
+// folder of one of the two families, a pair of family a in folder c, which defines no tubes.
 TEST(Lint, WarnsAboutValuesThatContradictEachOther) {
     const std::vector<std::string> expected = {
         "families/a/basings.csv:4: base: no picture of base \"Peanut\": the diagram generator does not know it; add it "

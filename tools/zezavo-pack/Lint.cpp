@@ -77,6 +77,7 @@ private:
     TAliasTable Aliases;
     TDiagnostics Warnings;
     std::map<std::string, std::string> FamilyOf;                    // designator -> family
+    std::set<std::string> FamiliesWithTubes;                        // the others only cross-reference
     std::map<std::string, std::vector<const TValueRec*>> RatingsOf; // designator -> rows in file order
     std::map<std::string, const TBasingRec*> BasingByName;          // first definition of each basing
     std::map<std::string, std::string> BasingOf;                    // designator -> basing name, when given
@@ -90,6 +91,7 @@ private:
         Aliases = ResolveAliases(Src, ignored);
         for (const TTubeRec& t : Src.Tubes) {
             FamilyOf.emplace(t.Designator, t.Family);
+            FamiliesWithTubes.insert(t.Family);
             if (!t.Basing.empty()) BasingOf.emplace(t.Designator, t.Basing);
         }
         for (const auto& [alias, line] : Aliases.AliasOf) {
@@ -250,10 +252,11 @@ private:
 
     void CheckSubstitutes() {
         for (const TSubstituteRec& s : Src.Substitutes) {
-            // A pair across two families may stand in the folder of either.
+            // A pair across two families may stand in the folder of either, or in a folder that
+            // defines no tube of its own and only cross-references the others.
             const auto ownerA = FamilyOf.find(s.A), ownerB = FamilyOf.find(s.B);
             if (ownerA != FamilyOf.end() && ownerB != FamilyOf.end() && ownerA->second != s.Family &&
-                ownerB->second != s.Family)
+                ownerB->second != s.Family && FamiliesWithTubes.count(s.Family) != 0)
                 Warn(s.At, "a",
                      "the pair belongs in the folder of " + s.A + "'s family \"" + ownerA->second + "\"" +
                          (ownerB->second != ownerA->second ? " or of " + s.B + "'s \"" + ownerB->second + "\"" : ""));

@@ -183,20 +183,11 @@ def write(db, pairs):
         assert len(s) <= 255 and all(32 <= ord(ch) < 127 for ch in s), s
         seen.add(key)
         kept.append((a, b, c, s))
-    family = lambda d: (db.tubes.get(d) or db.aliases.get(d))[1]
-    groups = collections.defaultdict(list)
-    for r in kept:
-        groups[r[0]].append(r)
     text = io.StringIO()
     w = csv.writer(text, lineterminator='\n')
     w.writerow(['a', 'b', 'category', 'source'])
-    for a in sorted(groups, key=lambda x: (x.upper(), x)):
-        rs = sorted(groups[a], key=lambda r: r[1])
-        # Lint wants a pair in the folder of one of its tubes; these stand here by the data split.
-        if any(family(r[0]) != OWN and family(r[1]) != OWN for r in rs):
-            text.write('# pairs of other families kept here by the data split; grades checked (see NOTES.md)\n')
-        for r in rs:
-            w.writerow(r)
+    for r in sorted(kept, key=lambda r: (r[0].upper(), r[0], r[1])):
+        w.writerow(r)
     with open(OUT, 'w') as f:
         f.write(text.getvalue())
     return len(kept)

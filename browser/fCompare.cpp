@@ -29,9 +29,6 @@ namespace {
 // Pale amber: readable under black text on every style, and unlike the selection colour.
 const QColor DifferBackground(255, 222, 160);
 
-// More would make a popup nobody scrolls; the list narrows as the user types.
-constexpr std::size_t MaxCompletions = 200;
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
@@ -155,10 +152,8 @@ void TfrmCompare::Complete(int field, const QString& text) {
     QStringList items;
     const std::string key = datapack::SearchKey(text.toStdString());
     if (!key.empty())
-        for (const std::string& d : datapack::FilterDesignators(Pack, key)) {
-            if (static_cast<std::size_t>(items.size()) == MaxCompletions) break;
+        for (const std::string& d : datapack::MatchDesignators(Pack, key, datapack::MaxCompletions).First)
             items << Q(d);
-        }
     const auto i = static_cast<std::size_t>(field);
     Completions[i]->setStringList(items);
     QCompleter* completer = edtTube[i]->completer();

@@ -249,8 +249,13 @@ void TframeTubedata::SetupColumns() {
     browser::SetColumnTips(lvwShort);
 }
 
+void TframeTubedata::SetFindDialog(TfrmZezaVoFind* dialog) {
+    FindDialog = dialog;
+    if (FindDialog) FindDialog->CompleteFrom(Pack);
+}
+
 TfrmZezaVoFind* TframeTubedata::Find() {
-    if (!FindDialog) FindDialog = new TfrmZezaVoFind(this);
+    if (!FindDialog) SetFindDialog(new TfrmZezaVoFind(this));
     return FindDialog;
 }
 

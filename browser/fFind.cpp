@@ -15,6 +15,8 @@
 #include <QShowEvent>
 #include <QStringListModel>
 
+#include <algorithm>
+
 TfrmZezaVoFind::TfrmZezaVoFind(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
@@ -49,7 +51,7 @@ TfrmZezaVoFind::TfrmZezaVoFind(QWidget* parent)
     grid->setVerticalSpacing(2);
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(edtFind, 0, 1);
-    grid->addWidget(labMatches, 1, 1);
+    grid->addWidget(labMatches, 1, 0); // under the caption: the drop-down opens under the box
     grid->addWidget(Label2, 2, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -59,9 +61,13 @@ TfrmZezaVoFind::TfrmZezaVoFind(QWidget* parent)
     grid->addLayout(buttons, 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);
-    setMinimumSize(218, 143);
-    resize(218, 143);
-    setSizeGripEnabled(false);
+    // A box wide enough for a long designator at any font, as the design's 118 pixels are at
+    // the usual one.
+    edtFind->setMinimumWidth(edtFind->fontMetrics().averageCharWidth() * 16);
+    // The dialog's border has no sizing frame: a fixed size, the design's unless the font
+    // needs more (the wrapped note then takes the height its lines need at that width).
+    const int width = std::max(218, grid->totalMinimumSize().width());
+    setFixedSize(width, std::max(143, grid->totalHeightForWidth(width)));
 
     // The drop-down shows the list as the search makes it; the completer's own prefix filter
     // would compare raw text ("ecc-8") with designators and miss.

@@ -166,6 +166,21 @@ private slots:
             QCOMPARE(dialogSize, QSize(218, 143));
         else
             QVERIFY(dialogSize.width() > 218 && dialogSize.height() > 143);
+
+        // The database information and About dialogs, opened from the menu.
+        for (const char* name : {"actFileInfo", "actHelpAbout"}) {
+            QStringList cut;
+            QTimer::singleShot(0, &main, [&] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                QVERIFY(dialog);
+                cut = CutTexts(dialog);
+                dialog->close();
+            });
+            auto* open = main.findChild<QAction*>(name);
+            QVERIFY(open->isEnabled());
+            open->trigger();
+            QVERIFY2(cut.isEmpty(), qPrintable(name + (": " + cut.join(" | "))));
+        }
     }
 
     // A status text longer than the bar ends in "..." and is whole in the tooltip.

@@ -167,6 +167,19 @@ private slots:
         else
             QVERIFY(dialogSize.width() > 218 && dialogSize.height() > 143);
 
+        // The anode characteristics of the shown tube, with its figures beside the chart.
+        frame->ShowTube("12AX7");
+        auto* curvesAction = main.findChild<QAction*>("actSearchCurves");
+        QVERIFY(curvesAction->isEnabled());
+        curvesAction->trigger();
+        QWidget* curves = main.findChild<QWidget*>("frmCurves");
+        QVERIFY(curves);
+        QVERIFY(QTest::qWaitForWindowExposed(curves));
+        QTRY_VERIFY(!curves->findChild<QLabel*>("labFigures")->text().isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY2(CutTexts(curves).isEmpty(), qPrintable(CutTexts(curves).join(" | ")));
+        curves->close();
+
         // The database information and About dialogs, opened from the menu.
         for (const char* name : {"actFileInfo", "actHelpAbout"}) {
             QStringList cut;

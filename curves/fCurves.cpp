@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -123,7 +125,16 @@ void TfrmCurves::BuildControls() {
     labFigures->setTextInteractionFlags(Qt::TextSelectableByMouse);
     labFigures->setMinimumWidth(240);
     labFigures->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    side->addWidget(labFigures, 1);
+    // At a large font the figures can be taller than the room beside the chart: they scroll
+    // rather than lose their last lines.
+    auto* figures = new QScrollArea(this);
+    figures->setObjectName("scrFigures");
+    figures->setFrameShape(QFrame::NoFrame);
+    figures->setWidgetResizable(true);
+    figures->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    figures->setWidget(labFigures);
+    figures->setMinimumWidth(labFigures->minimumWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    side->addWidget(figures, 1);
 
     labSource = new QLabel(this);
     labSource->setObjectName("labSource");

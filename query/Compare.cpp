@@ -181,6 +181,12 @@ std::string Lacking(const TTubeFacts& a, const TTubeFacts& b, bool aLacks, bool 
     return aLacks ? a.Designator : b.Designator;
 }
 
+// "a Noval", "an Octal": base names are read as words, except UX4 and the like ("a UX4").
+std::string WithArticle(const std::string& name) {
+    const char c = name.empty() ? ' ' : name[0];
+    return (c == 'A' || c == 'E' || c == 'I' || c == 'O' ? "an " : "a ") + name;
+}
+
 std::string Percent(double a, double b) {
     const long change = std::lround((b - a) / a * 100);
     return (change > 0 ? "+" : "") + std::to_string(change) + " %";
@@ -238,7 +244,7 @@ public:
         }
         if (TSortedList::Compare(A.Base, B.Base) != 0) {
             Add(EDiffKind::Pinout, "base", A.Base, B.Base,
-                "Different base: " + B.Designator + " needs a " + B.Base + " socket instead of " + A.Base,
+                "Different base: " + B.Designator + " needs " + WithArticle(B.Base) + " socket instead of " + A.Base,
                 EVerdict::DifferentSocket);
             return;
         }

@@ -77,7 +77,7 @@ TEST(Compare, TextShowsTheRowsAndTheNotes) {
               std::string::npos)
         << o.Out;
     EXPECT_NE(o.Out.find("\n\n6SN7-GT for 12AX7: different-socket\n"), std::string::npos) << o.Out;
-    EXPECT_NE(o.Out.find("\n  Different base: 6SN7-GT needs a Octal socket instead of Noval\n"), std::string::npos)
+    EXPECT_NE(o.Out.find("\n  Different base: 6SN7-GT needs an Octal socket instead of Noval\n"), std::string::npos)
         << o.Out;
 }
 

@@ -32,7 +32,7 @@ std::vector<std::string> LintOf(const fs::path& data) {
 // Each check of lint on a folder of deliberately wrong values (real designators, values
 // spoilt on purpose): the warnings in file order, none for rows under a comment. Silent on
 // purpose: 4-1000A and 4-400B with filaments of 21 and 14.5 A, EL34 / 6L6GC listed in the
-// folder of one of the two families.
+// folder of one of the two families, a pair of family a in folder c, which defines no tubes.
 TEST(Lint, WarnsAboutValuesThatContradictEachOther) {
     const std::vector<std::string> expected = {
         "families/a/basings.csv:4: base: no picture of base \"Peanut\": the diagram generator does not know it; add it "
@@ -40,6 +40,8 @@ TEST(Lint, WarnsAboutValuesThatContradictEachOther) {
         "families/a/basings.csv:4: base: unknown base \"Peanut\": the diagram of T1 would be drawn without key or gap; "
         "draw pictures/T1.pbm",
         "families/a/datasheets.csv:3: url: the same link for 12AU7 is listed twice",
+        "families/a/datasheets.csv:4: url: not a web address (http, https or ftp): the program will not open "
+        "file:///home/user/12AU7.pdf",
         "families/a/ratings.csv:5: Ih: heater current 150 A above 10 A in a tube of PaMax 2.75 W: milliamperes?",
         "families/a/ratings.csv:6: Vh: heater voltage 0.3 V outside 0.6 to 120 V",
         "families/a/shortdata.csv:4: Ra: Mu from Ra and S is 169.4, published mu is 17",
@@ -57,6 +59,7 @@ TEST(Lint, WarnsAboutValuesThatContradictEachOther) {
         "families/a/tubes.csv:5: source: no source: say which published data the row follows",
         "families/b/ratings.csv:2: Ih: heater current 1500 A outside 0.01 to 350 A",
         "families/b/substitutes.csv:2: a: the pair belongs in the folder of 6SN7GT's family \"a\"",
+        "sites.csv:3: url: not a web address (http, https or ftp): the program will not open javascript:alert(1)",
     };
     EXPECT_EQ(Lines(LintOf(LintFixture)), Lines(expected));
 
@@ -90,7 +93,8 @@ TEST(Lint, PlainNumbers) {
 
 // "Identical or close" promises a drop-in: a category-0 pair needs one heater of each tube
 // within 5 % in volts and amperes (an alias brings its tube's rows) and the same pins, under
-// whatever basing name; category 1 needs a common heater voltage. Bases without a picture
+// whatever basing name, also when they meet through a tube of unknown heater current;
+// category 1 needs a common heater voltage. Bases without a picture
 // and pins a base does not have are flagged; hand-drawn pictures stand in for the generator.
 TEST(Lint, GradesOfPairsAndPicturesOfBases) {
     const std::vector<std::string> expected = {
@@ -109,6 +113,9 @@ TEST(Lint, GradesOfPairsAndPicturesOfBases) {
         "families/a/substitutes.csv:9: category: category 0 but the heater currents differ by more than 5 %: ECC88 6.3 "
         "V "
         "0.365 A, E88CC 6.3 V 0.3 A: regrade to 1 (ratings)",
+        "families/a/substitutes.csv:14: category: category 0 with both ECC88 and 6922 through 6N11, whose heater "
+        "current is not in the data, but ECC88 6.3 V 0.365 A and 6922 6.3 V 0.3 A differ by more than 5 %: regrade "
+        "one pair to 1 (ratings)",
     };
     EXPECT_EQ(Lines(LintOf(GradesFixture)), Lines(expected));
 }

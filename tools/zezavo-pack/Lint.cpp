@@ -1,5 +1,6 @@
 #include "Lint.h"
 
+#include "Addresses.h"
 #include "Aliases.h"
 #include "Bases.h"
 #include "Builder.h"
@@ -63,6 +64,7 @@ public:
         CheckRatings();
         CheckShortData();
         CheckSubstitutes();
+        CheckDropInsThroughUnknownHeaters();
         CheckSheets();
         std::stable_sort(Warnings.begin(), Warnings.end(), [](const TDiagnostic& a, const TDiagnostic& b) {
             return a.File != b.File ? a.File < b.File : a.Line < b.Line;
@@ -75,6 +77,7 @@ private:
     TAliasTable Aliases;
     TDiagnostics Warnings;
     std::map<std::string, std::string> FamilyOf;                    // designator -> family
+    std::set<std::string> FamiliesWithTubes;                        // the others only cross-reference
     std::map<std::string, std::vector<const TValueRec*>> RatingsOf; // designator -> rows in file order
     std::map<std::string, const TBasingRec*> BasingByName;          // first definition of each basing
     std::map<std::string, std::string> BasingOf;                    // designator -> basing name, when given
@@ -88,6 +91,7 @@ private:
         Aliases = ResolveAliases(Src, ignored);
         for (const TTubeRec& t : Src.Tubes) {
             FamilyOf.emplace(t.Designator, t.Family);
+            FamiliesWithTubes.insert(t.Family);
             if (!t.Basing.empty()) BasingOf.emplace(t.Designator, t.Basing);
         }
         for (const auto& [alias, line] : Aliases.AliasOf) {
@@ -248,10 +252,11 @@ private:
 
     void CheckSubstitutes() {
         for (const TSubstituteRec& s : Src.Substitutes) {
-            // A pair across two families may stand in the folder of either.
+            // A pair across two families may stand in the folder of either, or in a folder that
+            // defines no tube of its own and only cross-references the others.
             const auto ownerA = FamilyOf.find(s.A), ownerB = FamilyOf.find(s.B);
             if (ownerA != FamilyOf.end() && ownerB != FamilyOf.end() && ownerA->second != s.Family &&
-                ownerB->second != s.Family)
+                ownerB->second != s.Family && FamiliesWithTubes.count(s.Family) != 0)
                 Warn(s.At, "a",
                      "the pair belongs in the folder of " + s.A + "'s family \"" + ownerA->second + "\"" +
                          (ownerB->second != ownerA->second ? " or of " + s.B + "'s \"" + ownerB->second + "\"" : ""));
@@ -290,6 +295,49 @@ private:
         }
     }
 
+    // A tube without a heater current in the data passes the heater check with every partner,
+    // so two drop-in grades through it can promise that two tubes of different heater currents
+    // replace each other (6N11 with 6DJ8 at 0.365 A and with E88CC at 0.3 A).
+    void CheckDropInsThroughUnknownHeaters() {
+        std::map<std::string, std::vector<const TSubstituteRec*>> dropIns;
+        for (const TSubstituteRec& s : Src.Substitutes)
+            if (s.Category == 0) {
+                dropIns[s.A].push_back(&s);
+                dropIns[s.B].push_back(&s);
+            }
+        auto hasAmps = [](const std::vector<THeater>& hs) {
+            return std::any_of(hs.begin(), hs.end(), [](const THeater& h) { return h.HasAmps; });
+        };
+        for (const auto& [hub, pairs] : dropIns) {
+            if (pairs.size() < 2 || hasAmps(Heaters(hub))) continue;
+            auto partner = [&hub](const TSubstituteRec* s) { return s->A == hub ? s->B : s->A; };
+            for (std::size_t j = 1; j < pairs.size(); ++j) {
+                const std::string q = partner(pairs[j]);
+                const auto hq = Heaters(q);
+                if (!hasAmps(hq)) continue;
+                for (std::size_t i = 0; i < j; ++i) {
+                    const std::string p = partner(pairs[i]);
+                    const auto hp = Heaters(p);
+                    if (!hasAmps(hp) || SameHeaterCurrent(hp, hq)) continue;
+                    Warn(pairs[j]->At, "category",
+                         "category 0 with both " + p + " and " + q + " through " + hub +
+                             ", whose heater current is not in the data, but " + p + " " + List(hp, true) + " and " +
+                             q + " " + List(hq, true) + " differ by more than 5 %: regrade one pair to 1 (ratings)");
+                    break;
+                }
+            }
+        }
+    }
+
+    // One heater of each within 5 % in volts and in amperes, both currents known.
+    static bool SameHeaterCurrent(const std::vector<THeater>& a, const std::vector<THeater>& b) {
+        return std::any_of(a.begin(), a.end(), [&](const THeater& x) {
+            return std::any_of(b.begin(), b.end(), [&](const THeater& y) {
+                return x.HasAmps && y.HasAmps && Close(x.Volts, y.Volts) && Close(x.Amps, y.Amps);
+            });
+        });
+    }
+
     void AliasPairWarning(const TSubstituteRec& s, const TAliasRec& line) {
         Warn(s.At, "a",
              "the alias line at " + line.At.File + ":" + std::to_string(line.At.Line) + " already makes " + s.A +
@@ -297,10 +345,19 @@ private:
     }
 
     void CheckSheets() {
+        // The program opens only what query::MayOpenAddress allows; a link it would refuse is
+        // dead to every user, and a file: or script address does not belong in shipped data.
+        auto refused = [this](const TWhere& at, const std::string& url) {
+            Warn(at, "url", "not a web address (http, https or ftp): the program will not open " + url);
+        };
+        for (const TSiteRec& s : Src.Sites)
+            if (!query::MayOpenAddress(s.Url)) refused(s.At, s.Url);
         std::set<std::pair<std::string, std::string>> seen;
-        for (const TSheetRec& s : Src.Sheets)
+        for (const TSheetRec& s : Src.Sheets) {
+            if (!query::MayOpenAddress(s.Url)) refused(s.At, s.Url);
             if (!seen.insert({s.Designator, s.Url}).second)
                 Warn(s.At, "url", "the same link for " + s.Designator + " is listed twice");
+        }
     }
 };
 

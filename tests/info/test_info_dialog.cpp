@@ -139,11 +139,7 @@ private slots:
         QCOMPARE(Text(dialog, "labDesPinoutP"), QStringLiteral("(0.0%)"));
     }
 
-    void EscAndCloseEndTheDialog_data() {
-        QTest::addColumn<bool>("useEsc");
-        QTest::newRow("Esc") << true;
-        QTest::newRow("Close") << false;
-    }
+    void EscAndCloseEndTheDialog_data() { AddDismissRows(); }
     void EscAndCloseEndTheDialog() {
         QFETCH(bool, useEsc);
         TfrmZezaVoInfo dialog(*Pack);

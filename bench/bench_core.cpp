@@ -1,6 +1,6 @@
 // The data pack core on a full-scale synthetic pack: the start-up load against its
 // checksum floor, and what one shown tube and one filter list fill cost.
-#include "SynthPack.h"
+#include "RandomPack.h"
 
 #include "Compare.h"
 #include "Loader.h"
@@ -17,7 +17,7 @@ namespace {
 using namespace datapack;
 
 const TBytes& Pack() {
-    static const TBytes bytes = synthpack::SynthPack(1);
+    static const TBytes bytes = fixtures::FullScalePack(1);
     return bytes;
 }
 

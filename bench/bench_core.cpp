@@ -1,6 +1,6 @@
 // The data pack core on a full-scale synthetic pack: the start-up load against its
 // checksum floor, and what one shown tube and one filter list fill cost.
-#include "SynthPack.h"
+#include "RandomPack.h"
 
 #include "Compare.h"
 #include "Loader.h"
@@ -17,7 +17,7 @@ namespace {
 using namespace datapack;
 
 const TBytes& Pack() {
-    static const TBytes bytes = synthpack::SynthPack(1);
+    static const TBytes bytes = fixtures::FullScalePack(1);
     return bytes;
 }
 
@@ -146,6 +146,22 @@ void BM_FilterDesignators(benchmark::State& state, const char* key) {
 }
 BENCHMARK_CAPTURE(BM_FilterDesignators, empty_key, "")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FilterDesignators, key_6, "6")->Unit(benchmark::kMillisecond);
+
+// One keystroke in the Find dialog: the count of what the search would list and the first
+// MaxCompletions designators for the drop-down.
+void BM_MatchDesignators(benchmark::State& state, const char* key) {
+    const TDataPack& p = Loaded();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const TDesignatorMatches m = MatchDesignators(p, key, MaxCompletions);
+        n = m.Count;
+        benchmark::DoNotOptimize(m.First.data());
+    }
+    state.counters["matches"] = static_cast<double>(n);
+}
+BENCHMARK_CAPTURE(BM_MatchDesignators, empty_key, "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchDesignators, key_6, "6")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MatchDesignators, key_6SN, "6SN")->Unit(benchmark::kMillisecond);
 
 void BM_DecodeLargestDiagram(benchmark::State& state) {
     const TDataPack& p = Loaded();

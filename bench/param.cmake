@@ -1,3 +1,3 @@
 # The parametric search benchmark, included by bench/CMakeLists.txt.
 add_executable(param_bench param_bench.cpp)
-target_link_libraries(param_bench PRIVATE synthpack query benchmark::benchmark)
+target_link_libraries(param_bench PRIVATE fixtures query benchmark::benchmark)

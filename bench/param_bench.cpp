@@ -1,7 +1,7 @@
 // The parametric search on a full-scale synthetic pack (24,230 designators, 3,188 ratings
 // rows, 5,198 short data rows): static, dynamic and combined criteria, a restriction alone,
 // and a query that lists every tube with ratings, so that building result rows shows too.
-#include "SynthPack.h"
+#include "RandomPack.h"
 
 #include "Loader.h"
 #include "ParamMatch.h"
@@ -19,7 +19,8 @@ using namespace paramsearch;
 const TDataPack& Loaded() {
     static const std::unique_ptr<TDataPack> pack = [] {
         auto p = std::make_unique<TDataPack>();
-        if (const TLoadResult r = LoadDataPack(*p, synthpack::SynthPack(1)); !r.Ok) throw std::runtime_error(r.Message);
+        if (const TLoadResult r = LoadDataPack(*p, fixtures::FullScalePack(1)); !r.Ok)
+            throw std::runtime_error(r.Message);
         return p;
     }();
     return *pack;

@@ -1,5 +1,7 @@
 #include "MonoImage.h"
 
+#include <QWidget>
+
 #include <cstring>
 
 namespace browser {
@@ -13,6 +15,11 @@ QImage MonoToImage(const datapack::TMonoBitmap& bitmap, QRgb ink, QRgb paper) {
     for (int y = 0; y < bitmap.Height; ++y)
         std::memcpy(image.scanLine(y), bitmap.Bits.data() + static_cast<std::size_t>(y) * stride, stride);
     return image;
+}
+
+QImage PaletteImage(const datapack::TMonoBitmap& bitmap, const QWidget& widget) {
+    const QPalette& p = widget.palette();
+    return MonoToImage(bitmap, p.color(QPalette::Text).rgb(), p.color(QPalette::Base).rgb());
 }
 
 } // namespace browser

@@ -10,12 +10,11 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 using browser::Q;
 
-QImage TPinoutTab::Picture(const datapack::TMonoBitmap& bitmap) const {
-    return browser::MonoToImage(bitmap, palette().color(QPalette::Text).rgb(), palette().color(QPalette::Base).rgb());
-}
+QImage TPinoutTab::Picture(const datapack::TMonoBitmap& bitmap) const { return browser::PaletteImage(bitmap, *this); }
 
 TPinoutTab::TPinoutTab(const datapack::TDataPack& pack, QWidget* parent) : QWidget(parent), Pack(pack) {
     setObjectName("tabPinout");
@@ -23,31 +22,40 @@ TPinoutTab::TPinoutTab(const datapack::TDataPack& pack, QWidget* parent) : QWidg
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
 
+    // The left column is laid out top to bottom at the design's 129 pixels: the basing's name
+    // and description and the link wrap instead of being cut (a long description, "No basing
+    // data available" at a large font), and the pin list takes the height that is left.
     auto* pnlPinoutLeft = new QWidget(this);
     pnlPinoutLeft->setObjectName("pnlPinoutLeft");
     pnlPinoutLeft->setFixedWidth(129);
-    imgPinout = new QLabel(pnlPinoutLeft);
+    auto* column = new QVBoxLayout(pnlPinoutLeft);
+    column->setContentsMargins(0, 0, 4, 0);
+    column->setSpacing(3);
+    auto* picture = new QWidget(pnlPinoutLeft);
+    picture->setFixedSize(120, 120);
+    imgPinout = new QLabel(picture);
     imgPinout->setObjectName("imgPinout");
     imgPinout->setGeometry(0, 0, 120, 120);
     imgPinout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* Bevel1 = new QFrame(pnlPinoutLeft);
+    auto* Bevel1 = new QFrame(picture);
     Bevel1->setObjectName("Bevel1");
     Bevel1->setGeometry(0, 0, 120, 120);
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    column->addWidget(picture);
+    column->addSpacing(5);
     labPinout = new QLabel(".", pnlPinoutLeft);
     labPinout->setObjectName("labPinout");
-    labPinout->setGeometry(0, 128, 125, 13);
     labDesc = new QLabel(".", pnlPinoutLeft);
     labDesc->setObjectName("labDesc");
-    labDesc->setGeometry(0, 144, 125, 13);
     for (QLabel* l : {labPinout, labDesc}) {
         QFont f = l->font();
         f.setPixelSize(11);
         l->setFont(f);
+        l->setWordWrap(true);
+        column->addWidget(l);
     }
     labMoreBasing = new TClickLabel("Click here to see a list of tubes with this pinout type", pnlPinoutLeft);
     labMoreBasing->setObjectName("labMoreBasing");
-    labMoreBasing->setGeometry(0, 160, 125, 33);
     labMoreBasing->setWordWrap(true);
     labMoreBasing->setCursor(Qt::PointingHandCursor);
     labMoreBasing->setFocusPolicy(Qt::StrongFocus); // reached with Tab, opened with Enter or Space
@@ -55,28 +63,24 @@ TPinoutTab::TPinoutTab(const datapack::TDataPack& pack, QWidget* parent) : QWidg
     linkFont.setUnderline(true);
     linkFont.setPixelSize(11);
     labMoreBasing->setFont(linkFont);
-    labMoreBasing->setStyleSheet("color: blue;");
-    // Two lines of the link fit the design height only in narrow fonts; grow it with the font
-    // and move the pin list down, rather than cut the link's last line off.
-    const int linkHeight = std::max(33, labMoreBasing->heightForWidth(125));
-    labMoreBasing->setFixedHeight(linkHeight);
+    labMoreBasing->setForegroundRole(QPalette::Link); // a dark theme's link colour, not a fixed blue
+    column->addWidget(labMoreBasing);
     memPinout = new QPlainTextEdit("Pinout details", pnlPinoutLeft);
     memPinout->setObjectName("memPinout");
-    memPinout->setGeometry(0, 160 + linkHeight - 1, 125, 97);
-    pnlPinoutLeft->setMinimumHeight(memPinout->geometry().bottom() + 1);
+    memPinout->setMinimumHeight(97);
     memPinout->setReadOnly(true);
     memPinout->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memPinout->setLineWrapMode(QPlainTextEdit::NoWrap);
     ui::SetHelpKeyword(memPinout, "vemopehelp/pin_descriptions.html");
-    h->addWidget(pnlPinoutLeft, 0, Qt::AlignTop);
+    column->addWidget(memPinout, 1);
+    h->addWidget(pnlPinoutLeft);
 
     pnlPinoutRight = new QFrame(this);
     pnlPinoutRight->setObjectName("pnlPinoutRight");
     pnlPinoutRight->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // The diagram's own ground: the base colour it is drawn on, white on a light theme.
     pnlPinoutRight->setAutoFillBackground(true);
-    QPalette p = pnlPinoutRight->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    pnlPinoutRight->setPalette(p);
+    pnlPinoutRight->setBackgroundRole(QPalette::Base);
     imgSchematic = new QLabel(pnlPinoutRight);
     imgSchematic->setObjectName("imgSchematic");
     imgSchematic->setGeometry(0, 0, 300, 280);

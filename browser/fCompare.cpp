@@ -28,9 +28,7 @@ namespace {
 
 // Pale amber: readable under black text on every style, and unlike the selection colour.
 const QColor DifferBackground(255, 222, 160);
-
-// More would make a popup nobody scrolls; the list narrows as the user types.
-constexpr std::size_t MaxCompletions = 200;
+const QColor DifferText(Qt::black);
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -155,10 +153,8 @@ void TfrmCompare::Complete(int field, const QString& text) {
     QStringList items;
     const std::string key = datapack::SearchKey(text.toStdString());
     if (!key.empty())
-        for (const std::string& d : datapack::FilterDesignators(Pack, key)) {
-            if (static_cast<std::size_t>(items.size()) == MaxCompletions) break;
+        for (const std::string& d : datapack::MatchDesignators(Pack, key, datapack::MaxCompletions).First)
             items << Q(d);
-        }
     const auto i = static_cast<std::size_t>(field);
     Completions[i]->setStringList(items);
     QCompleter* completer = edtTube[i]->completer();
@@ -251,7 +247,10 @@ void TfrmCompare::FillTable() {
         for (std::size_t c = 0; c < rows[r].Cells.size(); ++c) {
             auto* item = new QTableWidgetItem(Q(rows[r].Cells[c]));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            if (rows[r].Differs[c]) item->setBackground(DifferBackground);
+            if (rows[r].Differs[c]) {
+                item->setBackground(DifferBackground);
+                item->setForeground(DifferText); // a dark theme's light text would vanish on it
+            }
             // A later tube's check cell carries the notes behind its verdict.
             if (rows[r].Field == "Check" && c > 0) item->setToolTip(Q(datapack::NotesText(Table->Pairs[c - 1])));
             tblCompare->setItem(static_cast<int>(r), static_cast<int>(c), item);
@@ -276,7 +275,7 @@ void TfrmCompare::FillDiagrams() {
             continue;
         }
         labDiagram[i]->setText(Q(tube + ": " + basing));
-        imgDiagram[i]->setPixmap(QPixmap::fromImage(browser::MonoToImage(picture)));
+        imgDiagram[i]->setPixmap(QPixmap::fromImage(browser::PaletteImage(picture, *imgDiagram[i])));
     }
 }
 

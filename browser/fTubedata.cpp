@@ -25,6 +25,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using browser::Q;
 using browser::S;
 
@@ -33,7 +35,7 @@ namespace {
 // The grey caption bars "Filter" and "Data".
 void StyleCaptionBar(QLabel* bar, const char* name) {
     bar->setObjectName(name);
-    bar->setFixedHeight(17);
+    bar->setFixedHeight(std::max(17, bar->fontMetrics().height() + 2)); // the design's 17 until the font needs more
     bar->setAutoFillBackground(true);
     QPalette p = bar->palette();
     p.setColor(QPalette::Window, QColor(128, 128, 128));
@@ -109,6 +111,8 @@ TframeTubedata::TframeTubedata(const datapack::TDataPack& pack, QWidget* parent)
 void TframeTubedata::BuildLeft(QSplitter* splitter) {
     auto* pnlLeft = new QWidget(splitter);
     pnlLeft->setObjectName("pnlLeft");
+    // The design's width at least: a window grown for a large font keeps room for the designators.
+    pnlLeft->setMinimumWidth(100);
     auto* v = new QVBoxLayout(pnlLeft);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
@@ -181,6 +185,8 @@ void TframeTubedata::BuildRight(QSplitter* splitter) {
 
     pgeData = new QTabWidget(pnlRight);
     pgeData->setObjectName("pgeData");
+    // Every tab stays in view, each under its lamp: at a large font the window grows instead.
+    pgeData->setUsesScrollButtons(false);
     tabPinout = new TPinoutTab(Pack);
     pgeData->addTab(tabPinout, "Pinout");
 
@@ -249,8 +255,13 @@ void TframeTubedata::SetupColumns() {
     browser::SetColumnTips(lvwShort);
 }
 
+void TframeTubedata::SetFindDialog(TfrmZezaVoFind* dialog) {
+    FindDialog = dialog;
+    if (FindDialog) FindDialog->CompleteFrom(Pack);
+}
+
 TfrmZezaVoFind* TframeTubedata::Find() {
-    if (!FindDialog) FindDialog = new TfrmZezaVoFind(this);
+    if (!FindDialog) SetFindDialog(new TfrmZezaVoFind(this));
     return FindDialog;
 }
 

@@ -82,8 +82,9 @@ public:
     // without any it shows no link.
     void SetModels(const tubemodel::TModelSet* models) { Models = models; }
 
-    // The Find dialog to use; without one the frame makes its own on first use.
-    void SetFindDialog(TfrmZezaVoFind* dialog) { FindDialog = dialog; }
+    // The Find dialog to use, completing from this frame's pack; without one the frame makes
+    // its own on first use.
+    void SetFindDialog(TfrmZezaVoFind* dialog);
     TfrmZezaVoFind* Find();
 
     QListWidget* lbFilter = nullptr;

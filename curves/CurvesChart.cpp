@@ -48,7 +48,10 @@ TCurvesChart::TCurvesChart(QWidget* parent) : QChartView(parent) {
     auto* chart = new QChart();
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // The view starts with a chart of its own and does not delete it when another is set.
+    QChart* const initial = QChartView::chart();
     setChart(chart);
+    delete initial;
 
     AxisX = new QValueAxis(chart);
     AxisX->setTitleText("Va (V)");

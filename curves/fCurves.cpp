@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -123,7 +125,16 @@ void TfrmCurves::BuildControls() {
     labFigures->setTextInteractionFlags(Qt::TextSelectableByMouse);
     labFigures->setMinimumWidth(240);
     labFigures->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    side->addWidget(labFigures, 1);
+    // At a large font the figures can be taller than the room beside the chart: they scroll
+    // rather than lose their last lines.
+    auto* figures = new QScrollArea(this);
+    figures->setObjectName("scrFigures");
+    figures->setFrameShape(QFrame::NoFrame);
+    figures->setWidgetResizable(true);
+    figures->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    figures->setWidget(labFigures);
+    figures->setMinimumWidth(labFigures->minimumWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    side->addWidget(figures, 1);
 
     labSource = new QLabel(this);
     labSource->setObjectName("labSource");
@@ -165,7 +176,7 @@ void TfrmCurves::ShowTube(const QString& designator) {
     labTube->setText(title);
     const bool pentode = choice.Model && choice.Model->Kind == EModelKind::Pentode;
     edVg2->setEnabled(pentode);
-    if (pentode && edVg2->text().isEmpty()) edVg2->setText(N(View.Spec.Vg2));
+    if (pentode && edVg2->text().isEmpty()) edVg2->setText(N(View.Range.Vg2));
     for (QWidget* w : std::initializer_list<QWidget*>{edSupply, edLoad, edVg, edRk, rbVg, rbRk, edVaMax, edVgStep,
                                                       btnSavePicture, btnExportCsv})
         w->setEnabled(choice.Model != nullptr);
@@ -194,15 +205,15 @@ void TfrmCurves::RecomputeFamily() {
     // Without a range of its own the plot reaches the supply, so the whole load line shows.
     if (!request.VaMax && supply && *supply > 0) {
         const TCurvesView defaults = GatherCurves(Pack, Models, View.Tube, {std::nullopt, request.VgStep, request.Vg2});
-        request.VaMax = std::max(defaults.Spec.VaMax, *supply);
+        request.VaMax = std::max(defaults.Range.VaMax, *supply);
     }
     View = GatherCurves(Pack, Models, View.Tube, request);
-    edVaMax->setPlaceholderText(N(View.Spec.VaMax));
-    edVgStep->setPlaceholderText(N(View.Spec.VgStep));
-    Chart->SetFamily(View.Curves, View.PaMaxLine, View.PaMax.Value.value_or(0), View.Spec.VaMax);
+    edVaMax->setPlaceholderText(N(View.Range.VaMax));
+    edVgStep->setPlaceholderText(N(View.Range.VgStep));
+    Chart->SetFamily(View.Curves, View.PaMaxLine, View.PaMax.Value.value_or(0), View.Range.VaMax);
 
     QString source = ModelText(m) + " PaMax: " + QString::fromStdString(View.PaMax.Text("W")) + ".";
-    if (pentode) source += " Curves at a screen voltage of " + N(View.Spec.Vg2) + " V.";
+    if (pentode) source += " Curves at a screen voltage of " + N(View.Range.Vg2) + " V.";
     labSource->setText(source);
     if (!problem.isEmpty()) {
         Chart->SetLoadLine(std::nullopt, 0);
@@ -216,14 +227,14 @@ void TfrmCurves::RecomputeFamily() {
 void TfrmCurves::RecomputeStage() {
     const TTubeModel& m = *View.Choice.Model;
     QString problem;
-    TStageSpec stage;
+    TStageCircuit stage;
     stage.Supply = FieldValue(edSupply, "The supply voltage", problem).value_or(0);
     stage.Load = FieldValue(edLoad, "The load", problem).value_or(0);
     if (rbVg->isChecked())
         stage.Vg = FieldValue(edVg, "The grid voltage", problem);
     else
         stage.Rk = FieldValue(edRk, "The cathode resistor", problem);
-    stage.Vg2 = View.Spec.Vg2;
+    stage.Vg2 = View.Range.Vg2;
     stage.PaMax = View.PaMax.Value.value_or(0);
     if (!problem.isEmpty()) {
         Chart->SetLoadLine(std::nullopt, 0);

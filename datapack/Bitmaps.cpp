@@ -1,6 +1,7 @@
 #include "Bitmaps.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace datapack {
@@ -56,9 +57,17 @@ void TMonoBitmap::Resize(int width, int height) {
 }
 
 void SortHuffmanTable(std::vector<THuffmanEntry>& table) {
-    // Stable: codes of equal length keep their section order.
-    std::stable_sort(table.begin(), table.end(),
-                     [](const THuffmanEntry& a, const THuffmanEntry& b) { return a.Length < b.Length; });
+    // Stable: codes of equal length keep their section order. A length is one byte, so one
+    // counting pass places every entry (a comparison sort cost a tenth of the whole load).
+    std::array<std::size_t, 257> start{};
+    for (const THuffmanEntry& e : table)
+        ++start[static_cast<std::size_t>(e.Length) + 1];
+    for (std::size_t l = 1; l < start.size(); ++l)
+        start[l] += start[l - 1];
+    std::vector<THuffmanEntry> sorted(table.size());
+    for (const THuffmanEntry& e : table)
+        sorted[start[e.Length]++] = e;
+    table.swap(sorted);
 }
 
 namespace {
@@ -124,13 +133,16 @@ std::vector<THuffmanEntry> LoadHuffmanTable(TSubStream& s) {
     if (count < 0 || static_cast<int64_t>(count) * HuffmanEntryBytes > left)
         Fail("Bitmap encoding section: entry count " + std::to_string(count) +
              " is larger than the rest of the data pack can hold");
+    // The records in one read (the count fits in what is left, checked above).
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(count) * HuffmanEntryBytes);
+    s.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
     std::vector<THuffmanEntry> table(static_cast<std::size_t>(count));
+    const uint8_t* raw = bytes.data();
     for (auto& e : table) {
-        uint8_t raw[HuffmanEntryBytes];
-        s.Read(raw, HuffmanEntryBytes);
         e.Code = static_cast<uint32_t>(raw[0] | raw[1] << 8 | raw[2] << 16) | static_cast<uint32_t>(raw[3]) << 24;
         e.Length = raw[4];
         e.RunLength = static_cast<uint16_t>(raw[5] | raw[6] << 8);
+        raw += HuffmanEntryBytes;
     }
     CheckPrefixCode(table);
     SortHuffmanTable(table);
@@ -185,6 +197,17 @@ THuffmanDecoder::THuffmanDecoder(std::span<const THuffmanEntry> table) {
         if (Long.empty() || Long.back().first != c.Length) Long.emplace_back(c.Length, std::vector<TLongCode>());
         Long.back().second.push_back(c.Code);
     }
+}
+
+const THuffmanDecoder& TLazyHuffmanDecoder::Get(std::span<const THuffmanEntry> sortedTable) const {
+    const std::lock_guard<std::mutex> hold(Lock);
+    if (!Decoder) Decoder = std::make_unique<THuffmanDecoder>(sortedTable);
+    return *Decoder;
+}
+
+void TLazyHuffmanDecoder::Reset() {
+    const std::lock_guard<std::mutex> hold(Lock);
+    Decoder.reset();
 }
 
 THuffmanDecoder::TMatch THuffmanDecoder::MatchLong(uint64_t bits) const {

@@ -6,6 +6,8 @@
 #include "Stream.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,7 +59,7 @@ struct TBitmapRecord {
 // not a prefix code (one code the beginning of another, or a code given twice): each of
 // these would let a picture decode to something its writer did not mean.
 std::vector<THuffmanEntry> LoadHuffmanTable(TSubStream& stream);
-// Stable bubble sort by Length, the order in which the decoder tries the codes.
+// Stable sort by Length, the order in which the decoder tries the codes.
 void SortHuffmanTable(std::vector<THuffmanEntry>& table);
 // Copies the compressed bitmaps section, its 6-byte head included.
 std::vector<uint8_t> LoadBitmapStore(TSubStream& stream);
@@ -99,6 +101,19 @@ private:
     std::vector<uint32_t> Fast = std::vector<uint32_t>(FastSize, 0);
     // The longer codes by length, each sorted by code, the first entry of a repeated code kept.
     std::vector<std::pair<int, std::vector<TLongCode>>> Long;
+};
+
+// A decoder made from the code table when the first picture asks for it, so that a load
+// which draws no picture does not pay for preparing it. Safe to share between threads.
+class TLazyHuffmanDecoder {
+public:
+    // The decoder of `sortedTable`, made at the first call after construction or Reset.
+    const THuffmanDecoder& Get(std::span<const THuffmanEntry> sortedTable) const;
+    void Reset();
+
+private:
+    mutable std::mutex Lock;
+    mutable std::unique_ptr<THuffmanDecoder> Decoder;
 };
 
 // Walks the store's records in order; throws when a record runs past the store.

@@ -7,7 +7,7 @@ TDataPack::TDataPack()
       Sites(MiscStrings) {}
 
 bool TDataPack::DecodeBitmap(std::string_view name, TMonoBitmap& target) const {
-    return datapack::DecodeBitmap(BitmapDecoder, BitmapStore, name, target);
+    return datapack::DecodeBitmap(BitmapDecoder(), BitmapStore, name, target);
 }
 
 const char* const LoadStages[] = {"Checking database integrity",
@@ -95,7 +95,7 @@ TLoadResult LoadDataPack(TDataPack& pack, std::span<const uint8_t> bytes,
             TSubReadStream s(bytes);
             PlaceAt(s, h.BitmapEncodingOffset, "bitmap encoding section");
             pack.HuffmanTable = LoadHuffmanTable(s);
-            pack.BitmapDecoder = THuffmanDecoder(pack.HuffmanTable);
+            pack.LazyDecoder.Reset();
         }
         show("Reading compressed bitmaps");
         {

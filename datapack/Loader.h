@@ -28,8 +28,11 @@ struct TDataPack {
     TSites Sites;
     TSheets Sheets;
     std::vector<THuffmanEntry> HuffmanTable;
-    THuffmanDecoder BitmapDecoder; // HuffmanTable prepared for decoding
     std::vector<uint8_t> BitmapStore;
+
+    // HuffmanTable prepared for decoding, at the first picture (the loader resets it).
+    const THuffmanDecoder& BitmapDecoder() const { return LazyDecoder.Get(HuffmanTable); }
+    TLazyHuffmanDecoder LazyDecoder;
 
     // Draws the named picture into `target`; false (target untouched) when there is none.
     bool DecodeBitmap(std::string_view name, TMonoBitmap& target) const;

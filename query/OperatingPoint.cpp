@@ -26,13 +26,13 @@ template <class F> double Bisect(double lo, double hi, F f) {
 // The anode current where the load line at grid voltage `vg` crosses the characteristic.
 // With a cathode resistor the anode is Ia * RL below the supply and the cathode -vg above
 // ground, so Va = Supply + vg - Ia * RL; Ia - I(Va) grows with Ia, hence one crossing.
-double AnodeCurrentOnLoadLine(const TTubeModel& m, const TStageSpec& s, double vg) {
+double AnodeCurrentOnLoadLine(const TTubeModel& m, const TStageCircuit& s, double vg) {
     const double room = s.Supply + (s.Rk ? vg : 0);
     if (room <= 0) return 0;
     return Bisect(0, room / s.Load, [&](double ia) { return ia - AnodeCurrent(m, room - ia * s.Load, vg, s.Vg2); });
 }
 
-std::string CheckStage(const TTubeModel& m, const TStageSpec& s) {
+std::string CheckStage(const TTubeModel& m, const TStageCircuit& s) {
     if (!Finite(s.Supply) || s.Supply <= 0) return "The supply voltage must be greater than 0 V.";
     if (!Finite(s.Load) || s.Load <= 0) return "The load must be greater than 0 ohm.";
     if (s.Vg.has_value() == s.Rk.has_value()) return "Give either a grid voltage or a cathode resistor.";
@@ -67,12 +67,12 @@ std::optional<double> ParseValue(std::string_view t) {
     return v * scale;
 }
 
-double LoadLineCurrent(const TStageSpec& stage, double va) {
+double LoadLineCurrent(const TStageCircuit& stage, double va) {
     const double r = stage.Load + stage.Rk.value_or(0);
     return va >= stage.Supply || r <= 0 ? 0 : (stage.Supply - va) / r;
 }
 
-TOperatingResult SolveOperatingPoint(const TTubeModel& m, const TStageSpec& s) {
+TOperatingResult SolveOperatingPoint(const TTubeModel& m, const TStageCircuit& s) {
     TOperatingResult result;
     result.Problem = CheckStage(m, s);
     if (!result.Problem.empty()) return result;

@@ -11,7 +11,7 @@
 
 namespace tubemodel {
 
-struct TStageSpec {
+struct TStageCircuit {
     double Supply = 0;        // V, from the supply to the anode end of the load
     double Load = 0;          // ohm, in the anode
     std::optional<double> Vg; // fixed grid voltage to the cathode, V (<= 0)
@@ -41,11 +41,11 @@ struct TOperatingResult {
 // Solves to far better than 0.1 % by bisection: the load line crosses each characteristic
 // once, so bracketing never fails. No point when the inputs are unusable or the tube is cut
 // off all along the load line.
-TOperatingResult SolveOperatingPoint(const TTubeModel& model, const TStageSpec& stage);
+TOperatingResult SolveOperatingPoint(const TTubeModel& model, const TStageCircuit& stage);
 
 // The anode current that the load line allows at anode voltage `va` (A): from (Supply, 0)
 // to (0, Supply / (Load + Rk)), the cathode resistor counted as part of the load.
-double LoadLineCurrent(const TStageSpec& stage, double va);
+double LoadLineCurrent(const TStageCircuit& stage, double va);
 
 // A value as the user types it: a plain number with an optional multiplier k (10^3) or M
 // (10^6), blanks around it allowed ("100k", "1.5k", "-1.5", "2.2M"); nothing for anything else.

@@ -6,6 +6,10 @@ const char* const BrowserWarning =
     "VEMO Zerivavi Rozezor was not able to start up your web browser.  Please ensure the "
     "web browser is installed correctly.";
 const char* const EmptyFindText = "To find by designator, you must type in at least one character";
+std::string MatchCountText(std::size_t count) {
+    if (count == 0) return "no match";
+    return std::to_string(count) + (count == 1 ? " match" : " matches");
+}
 const char* const NoBasingText = "No basing data available";
 
 const std::array<const char*, 3> SubstituteCaptions = {"Substitute", "Category", "Check"};

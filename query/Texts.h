@@ -3,6 +3,8 @@
 // zezavo-cli alike, so that the two cannot word the same thing differently.
 
 #include <array>
+#include <cstddef>
+#include <string>
 
 namespace query {
 
@@ -10,6 +12,8 @@ namespace query {
 extern const char* const BrowserWarning;
 // Information for the Find dialog left empty.
 extern const char* const EmptyFindText;
+// The Find dialog's count beside the box while the user types: "no match", "1 match", "12 matches".
+std::string MatchCountText(std::size_t count);
 // The Pinout tab's basing caption for a tube without basing.
 extern const char* const NoBasingText;
 

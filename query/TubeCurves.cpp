@@ -28,20 +28,20 @@ bool ParseNumber(const std::string& text, double& value) {
 
 } // namespace
 
-std::vector<TCurve> CurveFamily(const TTubeModel& m, const TFamilySpec& spec) {
+std::vector<TCurve> CurveFamily(const TTubeModel& m, const TFamilyRange& range) {
     std::vector<TCurve> curves;
-    if (!(spec.VaMax > 0) || !(spec.VgStep > 0) || spec.PointsPerCurve < 2) return curves;
-    const int count = spec.CurveCount > 0 ? spec.CurveCount : MaxCurves;
-    const double top = AnodeCurrent(m, spec.VaMax, 0, spec.Vg2);
+    if (!(range.VaMax > 0) || !(range.VgStep > 0) || range.PointsPerCurve < 2) return curves;
+    const int count = range.CurveCount > 0 ? range.CurveCount : MaxCurves;
+    const double top = AnodeCurrent(m, range.VaMax, 0, range.Vg2);
     for (int k = 0; k < count; ++k) {
-        const double vg = -k * spec.VgStep;
-        if (spec.CurveCount == 0 && k > 0 && AnodeCurrent(m, spec.VaMax, vg, spec.Vg2) < CutOffShare * top) break;
+        const double vg = -k * range.VgStep;
+        if (range.CurveCount == 0 && k > 0 && AnodeCurrent(m, range.VaMax, vg, range.Vg2) < CutOffShare * top) break;
         TCurve& c = curves.emplace_back();
         c.Vg = vg;
-        c.Points.reserve(static_cast<std::size_t>(spec.PointsPerCurve));
-        for (int i = 0; i < spec.PointsPerCurve; ++i) {
-            const double va = spec.VaMax * i / (spec.PointsPerCurve - 1);
-            c.Points.push_back({va, 1000 * AnodeCurrent(m, va, vg, spec.Vg2)});
+        c.Points.reserve(static_cast<std::size_t>(range.PointsPerCurve));
+        for (int i = 0; i < range.PointsPerCurve; ++i) {
+            const double va = range.VaMax * i / (range.PointsPerCurve - 1);
+            c.Points.push_back({va, 1000 * AnodeCurrent(m, va, vg, range.Vg2)});
         }
     }
     return curves;
@@ -147,16 +147,16 @@ TCurvesView GatherCurves(const datapack::TDataPack& pack, const TModelSet& model
     if (!v.Choice.Model) return v;
     const TTubeModel& m = *v.Choice.Model;
 
-    v.Spec.VaMax = request.VaMax.value_or(v.VaMaxRating.Value.value_or(DefaultVaMax));
+    v.Range.VaMax = request.VaMax.value_or(v.VaMaxRating.Value.value_or(DefaultVaMax));
     if (m.Kind == EModelKind::Pentode)
-        v.Spec.Vg2 = request.Vg2.value_or(std::min(DefaultVg2, v.Vg2MaxRating.Value.value_or(DefaultVg2)));
-    v.Spec.VgStep = request.VgStep.value_or(DefaultGridStep(m, v.Spec.VaMax, v.Spec.Vg2));
-    v.Curves = CurveFamily(m, v.Spec);
+        v.Range.Vg2 = request.Vg2.value_or(std::min(DefaultVg2, v.Vg2MaxRating.Value.value_or(DefaultVg2)));
+    v.Range.VgStep = request.VgStep.value_or(DefaultGridStep(m, v.Range.VaMax, v.Range.Vg2));
+    v.Curves = CurveFamily(m, v.Range);
     double top = 0;
     for (const TCurve& c : v.Curves)
         for (const TPoint& p : c.Points)
             top = std::max(top, p.IaMilliamps);
-    if (v.PaMax.Value) v.PaMaxLine = PaMaxCurve(*v.PaMax.Value, v.Spec.VaMax, top);
+    if (v.PaMax.Value) v.PaMaxLine = PaMaxCurve(*v.PaMax.Value, v.Range.VaMax, top);
     return v;
 }
 

@@ -27,7 +27,7 @@ struct TCurve {
     std::vector<TPoint> Points;
 };
 
-struct TFamilySpec {
+struct TFamilyRange {
     double VaMax = 0;   // the curves run from 0 V to here
     double VgStep = 0;  // grid voltage between neighbouring curves, V (> 0)
     int CurveCount = 0; // curves at 0, -step, -2 step, ...; 0: down to cut-off, at most MaxCurves
@@ -37,8 +37,8 @@ struct TFamilySpec {
 inline constexpr int MaxCurves = 40;
 
 // The family. With CurveCount 0 it stops before the first curve whose current at VaMax is
-// below 1 % of the 0 V curve's there. Empty for a spec without a positive VaMax, step or points.
-std::vector<TCurve> CurveFamily(const TTubeModel& model, const TFamilySpec& spec);
+// below 1 % of the 0 V curve's there. Empty for a range without a positive VaMax, step or points.
+std::vector<TCurve> CurveFamily(const TTubeModel& model, const TFamilyRange& range);
 
 // A grid step of 1, 2 or 5 times a power of ten that shows about eight curves between 0 V and
 // the cut-off at `vaMax` (a pentode's cut-off follows its screen voltage instead).
@@ -83,7 +83,7 @@ struct TCurvesView {
     std::string Tube;
     TModelChoice Choice;
     TRatingValue PaMax, VaMaxRating, Vg2MaxRating; // from the tube's rows, else the model owner's
-    TFamilySpec Spec;
+    TFamilyRange Range;
     std::vector<TCurve> Curves;
     std::vector<TPoint> PaMaxLine;
 };

@@ -4,16 +4,22 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace datapack {
 
 std::vector<std::string> FilterDesignators(const TDataPack& pack, std::string_view key) {
-    std::vector<std::string> out;
+    return MatchDesignators(pack, key, std::numeric_limits<std::size_t>::max()).First;
+}
+
+TDesignatorMatches MatchDesignators(const TDataPack& pack, std::string_view key, std::size_t limit) {
+    TDesignatorMatches out;
     const TDes& des = pack.Designators;
     for (int32_t i = 0; i < des.Count; ++i) {
         std::string name = des.DesignatorName(i);
         const std::string k = SearchKey(name);
-        if (k.size() >= key.size() && std::string_view(k).substr(0, key.size()) == key) out.push_back(std::move(name));
+        if (k.size() < key.size() || std::string_view(k).substr(0, key.size()) != key) continue;
+        if (out.Count++ < limit) out.First.push_back(std::move(name));
     }
     return out;
 }

@@ -15,6 +15,17 @@ namespace datapack {
 
 // Designators (display form), in table order, whose search key begins with `key`.
 std::vector<std::string> FilterDesignators(const TDataPack& pack, std::string_view key);
+
+// What a search for `key` would list, for completing as the user types: the first `limit`
+// designators of FilterDesignators and the count of all of them. Only those few are kept, so
+// each keystroke costs one pass over the table and no more, however many tubes match.
+struct TDesignatorMatches {
+    std::vector<std::string> First;
+    std::size_t Count = 0;
+};
+TDesignatorMatches MatchDesignators(const TDataPack& pack, std::string_view key, std::size_t limit);
+// A drop-down longer than this is not read but scrolled past; typing one more character narrows it.
+constexpr std::size_t MaxCompletions = 200;
 // Designators, in table order, whose basing name equals `basingName` exactly.
 std::vector<std::string> TubesWithBasing(const TDataPack& pack, std::string_view basingName);
 

@@ -5,10 +5,16 @@
 #  - the targets outside `all` (screenshots, fuzz seeds, the benchmarks) still build;
 #  - the sources follow the committed .clang-format.
 #   bash scripts/ci-structure.sh     (build dirs: ${NOGUI_BUILD_DIR:-build-nogui}, and ${BUILD_DIR:-build})
+# BUILD_DIR is the folder scripts/test.sh builds in: run after it, only the targets outside
+# `all` are compiled there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=${JOBS:-$(nproc)}
+
+# First, as it takes seconds: a file that differs from the committed style fails with the
+# lines clang-format would change.
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 nogui=${NOGUI_BUILD_DIR:-build-nogui}
 cmake -S . -B "$nogui" -G Ninja -DWARNINGS_AS_ERRORS=ON -DBUILD_GUI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-charts-dev libqt6opengl6-dev  # Qt Charts' CMake package needs Qt6OpenGL, which Debian does not pull in
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
   xvfb xauth imagemagick hyperfine file
   fonts-dejavu-core
   libcsv-dev

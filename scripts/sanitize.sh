@@ -14,6 +14,4 @@ cmake --build "$build" -j"$jobs"
 # Leaks count as failures; a report stops the test that made it.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# test_curves_window is left out for now: LeakSanitizer reports text documents of the chart
-# window still held at exit, not yet traced to their owner.
-QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j"$jobs" -E '^test_curves_window$'
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j"$jobs"

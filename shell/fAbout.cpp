@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -74,7 +75,6 @@ TfrmZezaVoAbout::TfrmZezaVoAbout(const QPixmap& startupPicture, QWidget* parent)
     // A dialog border with the system menu (and its close box) and nothing else.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(410, 352);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -168,6 +168,9 @@ TfrmZezaVoAbout::TfrmZezaVoAbout(const QPixmap& startupPicture, QWidget* parent)
     outer->setContentsMargins(8, 8, 8, 8);
     outer->addWidget(PageControl1, 1);
     outer->addLayout(buttons);
+    // The design's size, unless a larger font needs more room for the texts on the picture.
+    const QSize least = outer->totalMinimumSize();
+    setFixedSize(std::max(410, least.width()), std::max(352, least.height()));
 }
 
 bool TfrmZezaVoAbout::eventFilter(QObject* watched, QEvent* e) {

@@ -1,5 +1,6 @@
 #include "fZezaVo.h"
 
+#include "ElideLabel.h"
 #include "EmbeddedModels.h"
 #include "HelpFiles.h"
 #include "Pictures.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -54,7 +56,8 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
     setStatusBar(StatusBar1);
-    labStatus = new QLabel(StatusBar1);
+    // Long reports end in "..." on a narrow window or at a large font, the whole text one hover away.
+    labStatus = new TElideLabel(StatusBar1);
     labStatus->setObjectName("labStatus");
     StatusBar1->addPermanentWidget(labStatus);
     connect(TubeFrame, &TframeTubedata::statusMessage, StatusBar1, [this](const QString& text) {
@@ -150,8 +153,10 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     qApp->installEventFilter(this);
 
     const int menuHeight = menuBar()->sizeHint().height();
-    resize(624, 456 + menuHeight);
-    setMinimumWidth(624);
+    // The design's 624 pixels, or what a larger font needs to show every tab.
+    const int width = std::max(624, minimumSizeHint().width());
+    resize(width, 456 + menuHeight);
+    setMinimumWidth(width);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     // The size and place the window had when the program last ended; stored data that does

@@ -56,10 +56,10 @@ TEST(Curves, JsonIsTheWindowsFamily) {
         EXPECT_EQ(doc["model"].Keys(), std::vector<std::string>({"kind", "source", "note", "params"}));
         EXPECT_EQ(doc["model"]["kind"].Text, pentode ? "pentode" : "triode");
         EXPECT_EQ(doc["model"]["source"].Text, view.Choice.Model->Source);
-        EXPECT_EQ(doc["vaMax"].Number, view.Spec.VaMax);
-        EXPECT_EQ(doc["vgStep"].Number, view.Spec.VgStep);
+        EXPECT_EQ(doc["vaMax"].Number, view.Range.VaMax);
+        EXPECT_EQ(doc["vgStep"].Number, view.Range.VgStep);
         if (pentode) {
-            EXPECT_EQ(doc["vg2"].Number, view.Spec.Vg2);
+            EXPECT_EQ(doc["vg2"].Number, view.Range.Vg2);
         }
         ExpectFamily(doc, view);
         EXPECT_GE(view.Curves.size(), 3u); // a family, not one curve

@@ -19,7 +19,7 @@ TEST(Opoint, JsonIsTheSolversPoint) {
         std::vector<std::string> Args;
         std::string Owner;
         const TTubeModel& Model;
-        TStageSpec Stage; // as the window builds it, PaMax from the ratings
+        TStageCircuit Stage; // as the window builds it, PaMax from the ratings
     };
     const TCase cases[] = {
         {{"opoint", "12AX7", "--supply", "300", "--load", "100k", "--rk", "1.5k"},

@@ -3,6 +3,7 @@
 #include "CliTestSupport.h"
 
 #include "Compare.h"
+#include "Units.h"
 
 namespace {
 
@@ -157,6 +158,98 @@ TEST(Show, DesignatorsTheTableDoesNotHold) {
     }
     TCli cli;
     EXPECT_EQ(cli.Run({"show", "6SN7-GT"}).Code, ExitOk); // the display form with its suffix
+}
+
+// show --units prints, for each column the pack's two lists have (Mu last), the meaning and
+// unit that the column tooltips give; a column the units table does not describe keeps its
+// caption and nothing else.
+TEST(ShowUnits, TheTableOfThePacksColumns) {
+    TCli cli;
+    const TOutcome o = cli.Run({"show", "--units"});
+    EXPECT_EQ(o.Code, ExitOk) << o.Err;
+    EXPECT_EQ(o.Err, "");
+    // Whole text for the sample pack: every column named, padded as the tube tables are.
+    EXPECT_EQ(o.Out, R"(Ratings columns:
+  Column  Meaning                                  Unit
+  Vh      heater (filament) voltage                V
+  Ih      heater current at Vh                     A
+  VaMax   maximum anode voltage                    V
+  Vg2Max  maximum screen grid voltage              V
+  VhkMax  maximum heater-cathode voltage           V
+  PaMax   maximum anode dissipation                W
+  Pg2Max  maximum screen grid dissipation          W
+  IkMax   maximum cathode current                  mA
+  Cgk     input capacitance                        pF
+  Cak     output capacitance                       pF
+  Cga     grid-anode capacitance                   pF
+  Notes   notes, such as per section or push-pull
+
+Short data columns:
+  Column  Meaning                                        Unit
+  Class   class of operation
+  Va      anode voltage                                  V
+  Vg2     screen grid voltage                            V
+  Vg1     control grid voltage                           V
+  Ia      anode current                                  mA
+  Ig2     screen grid current                            mA
+  Ra      internal (plate) resistance                    ohm
+  S       mutual conductance                             mA/V
+  Rk      cathode resistor                               ohm
+  Zout    load resistance                                ohm
+  Pout    output power                                   W
+  THD     total harmonic distortion                      %
+  RMSin   input voltage, rms                             V
+  IRect   rectifier DC output current                    mA
+  Cout    rectifier reservoir capacitor                  uF
+  RSer    rectifier minimum series resistance per anode  ohm
+  Notes   notes, such as per section or push-pull
+  Mu      amplification factor, S x Ra / 1000
+)");
+
+    // JSON, on a pack whose second ratings column is one the table does not know.
+    auto content = fixtures::SampleContent();
+    ASSERT_GE(content.RatingColumns.size(), 2u);
+    content.RatingColumns[1] = "Ifil";
+    cli.Embedded = datapack::WritePack(content);
+    const TValue doc = cli.Json({"show", "--units"});
+    const auto pack = fixtures::Load(cli.Embedded);
+    auto shortColumns = pack->ShortData.ColumnNames;
+    shortColumns.push_back("Mu");
+    const std::pair<const char*, std::vector<std::string>> lists[] = {{"ratings", pack->Ratings.ColumnNames},
+                                                                      {"shortData", shortColumns}};
+    for (const auto& [key, columns] : lists) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(doc[key].Items.size(), columns.size());
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const TValue& row = doc[key][i];
+            EXPECT_EQ(row["column"].Text, columns[i]);
+            const query::TColumnUnit* u = query::UnitOf(columns[i]);
+            EXPECT_EQ(row["meaning"].Text, u ? u->Meaning : "") << columns[i];
+            EXPECT_EQ(row["unit"].Text, u ? u->Unit : "") << columns[i];
+            // The tooltip of that column's caption says the same.
+            EXPECT_EQ(query::ColumnTip(columns[i]), row["unit"].Text.empty()
+                                                        ? row["meaning"].Text
+                                                        : row["meaning"].Text + ", in " + row["unit"].Text);
+        }
+    }
+    EXPECT_EQ(doc["ratings"][1]["column"].Text, "Ifil");
+    EXPECT_EQ(doc["ratings"][1]["meaning"].Text, "");
+}
+
+TEST(ShowUnits, UsageAndHelp) {
+    TCli cli;
+    const TOutcome withTube = cli.Run({"show", "12AX7", "--units"});
+    EXPECT_EQ(withTube.Code, zezavocli::ExitUsage);
+    EXPECT_EQ(withTube.Out, "");
+    EXPECT_NE(withTube.Err.find("unexpected argument '12AX7'"), std::string::npos) << withTube.Err;
+    EXPECT_EQ(cli.Run({"show", "--units=V"}).Code, zezavocli::ExitUsage);
+
+    for (const auto& args : {std::vector<std::string>{"show", "--help"}, {"help", "show"}, {"--help"}}) {
+        const TOutcome help = cli.Run(args);
+        EXPECT_EQ(help.Code, ExitOk);
+        EXPECT_NE(help.Out.find("show DESIGNATOR|--units"), std::string::npos) << help.Out;
+    }
+    EXPECT_NE(cli.Run({"show", "--help"}).Out.find("  --units  "), std::string::npos);
 }
 
 } // namespace

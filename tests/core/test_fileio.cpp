@@ -1,4 +1,5 @@
 #include "FileIO.h"
+#include "Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 using namespace datapack;
+using fixtures::ErrorOf;
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,14 +40,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    std::string ErrorOf(auto&& action) {
-        try {
-            action();
-        } catch (const EFileError& e) {
-            return e.what();
-        }
-        return "no error";
-    }
 
     fs::path Dir;
 };
@@ -67,7 +61,7 @@ TEST_F(FileIO, ReadsUpToTheLimitAndRefusesWhatItCannotBound) {
         {"/dev/zero", "/dev/zero is not a regular file"}, // endless: refused before a byte is read
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorOf([&] { ReadFileBytes(c.path, 99); }), c.error) << c.path;
+        EXPECT_EQ(ErrorOf<EFileError>([&] { ReadFileBytes(c.path, 99); }), c.error) << c.path;
 }
 
 TEST_F(FileIO, WriteReplacesTheTargetWhole) {
@@ -95,7 +89,7 @@ TEST_F(FileIO, AFailedWriteLeavesTheOldFileAndNamesTheReason) {
     rlimit small = saved;
     small.rlim_cur = 4096;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    const std::string error = ErrorOf([&] { WriteFileAtomic(target, big); });
+    const std::string error = ErrorOf<EFileError>([&] { WriteFileAtomic(target, big); });
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
@@ -103,6 +97,6 @@ TEST_F(FileIO, AFailedWriteLeavesTheOldFileAndNamesTheReason) {
     EXPECT_EQ(Get(target), "the good pack");
     EXPECT_EQ(Files(), std::vector<std::string>{"out.pack"});
 
-    EXPECT_EQ(ErrorOf([&] { WriteFileAtomic(Dir / "no" / "such" / "folder", big); }),
+    EXPECT_EQ(ErrorOf<EFileError>([&] { WriteFileAtomic(Dir / "no" / "such" / "folder", big); }),
               "Cannot write " + (Dir / "no" / "such" / "folder").string() + ": No such file or directory");
 }

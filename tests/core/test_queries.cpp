@@ -19,6 +19,33 @@ TEST(Queries, FilterByKeyAndByBasing) {
               (std::vector<std::string>{"12AT7", "12AU7", "12AX7", "7025", "ECC81", "ECC82", "ECC83"}));
 }
 
+// What the Find dialog offers while typing: the first designators of the very list the search
+// gives, in its order, and the count of the whole list, whatever the limit.
+TEST(Queries, MatchesAreTheSearchsListCutShort) {
+    const auto pack = fixtures::LoadSample();
+    for (const std::string key : {"", "12A", "ECC8", "6SN7GT", "6SN7GTX", "1"})
+        for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{1000}}) {
+            SCOPED_TRACE("key '" + key + "', limit " + std::to_string(limit));
+            const auto all = FilterDesignators(*pack, key);
+            const TDesignatorMatches m = MatchDesignators(*pack, key, limit);
+            EXPECT_EQ(m.Count, all.size());
+            const std::vector<std::string> head(all.begin(),
+                                                all.begin() + static_cast<std::ptrdiff_t>(std::min(limit, all.size())));
+            EXPECT_EQ(m.First, head);
+        }
+    // Many matches, few kept.
+    auto content = fixtures::SampleContent();
+    for (int i = 1; i <= 450; ++i)
+        content.Tubes.push_back({"X" + std::to_string(i), -1});
+    const auto many = fixtures::Load(WritePack(content));
+    const TDesignatorMatches x = MatchDesignators(*many, "X", MaxCompletions);
+    EXPECT_EQ(x.Count, 450u);
+    ASSERT_EQ(x.First.size(), MaxCompletions);
+    EXPECT_EQ(x.First.front(), "X1");
+    EXPECT_EQ(x.First.back(), "X" + std::to_string(MaxCompletions));
+    EXPECT_EQ(MatchDesignators(*many, "X1", MaxCompletions).Count, 111u); // X1, X10-X19, X100-X199
+}
+
 TEST(Queries, SubstitutesOnBothSidesIncludingItself) {
     auto content = fixtures::SampleContent();
     content.Substitutes.push_back({"ECC83", "ECC83", 1});

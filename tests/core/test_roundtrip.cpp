@@ -119,6 +119,23 @@ TEST(RoundTrip, SectionWritersAreExactInversesOfTheReaders) {
     EXPECT_EQ(AssemblePack(pack->DataPackHeader, s), bytes);
 }
 
+// The decoder is made at the first picture; a second load into the same pack must not leave
+// the first pack's decoder in place.
+TEST(RoundTrip, ASecondLoadDrawsWithItsOwnCodeTable) {
+    const TPackContent first = fixtures::RandomContent(1, 40), second = fixtures::RandomContent(2, 40);
+    TDataPack pack;
+    ASSERT_TRUE(LoadDataPack(pack, WritePack(first)).Ok);
+    TMonoBitmap picture;
+    ASSERT_TRUE(pack.DecodeBitmap(first.Bitmaps.back().Name, picture));
+    EXPECT_EQ(picture, first.Bitmaps.back().Picture);
+    ASSERT_TRUE(LoadDataPack(pack, WritePack(second)).Ok);
+    ASSERT_NE(pack.HuffmanTable.size(), 0u);
+    for (const auto& b : second.Bitmaps) {
+        ASSERT_TRUE(pack.DecodeBitmap(b.Name, picture)) << b.Name;
+        EXPECT_EQ(picture, b.Picture) << b.Name;
+    }
+}
+
 TEST(RoundTrip, WritingIsReproducible) {
     EXPECT_EQ(WritePack(fixtures::RandomContent(4, 150)), WritePack(fixtures::RandomContent(4, 150)));
 }

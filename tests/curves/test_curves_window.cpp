@@ -253,7 +253,10 @@ private slots:
 
         // Again with another tube: the same window, now showing that tube.
         main.TubeFrame->ShowTube("12AX7");
-        action->trigger();
+        QVERIFY(action->isEnabled());
+        main.activateWindow();
+        QTRY_VERIFY(main.isActiveWindow());
+        QTest::keyClick(&main, Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(main.findChildren<TfrmCurves*>().size(), 1);
         QCOMPARE(curves->Tube(), QString("12AX7"));
     }

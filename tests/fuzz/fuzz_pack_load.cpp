@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int decoded = 0;
         for (const TBitmapRecord& r : ListBitmaps(pack.BitmapStore)) {
             if (++decoded > 16) break;
-            Tolerant([&] { DecodeBitmapRecord(pack.BitmapDecoder, pack.BitmapStore, r, picture); });
+            Tolerant([&] { DecodeBitmapRecord(pack.BitmapDecoder(), pack.BitmapStore, r, picture); });
         }
     });
     return 0;

@@ -2,6 +2,9 @@
 
 #include "Pictures.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -61,6 +64,12 @@ QList<int> ColumnWidths(const QTreeWidget* view) {
     for (int c = 0; c < view->columnCount(); ++c)
         out << view->columnWidth(c);
     return out;
+}
+
+void ContextMenuAt(QAbstractScrollArea* view, QPoint pos) {
+    QWidget* viewport = view->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
+    QApplication::sendEvent(viewport, &event);
 }
 
 bool Lit(const QWidget* frame, const char* lamp) {

@@ -3,10 +3,12 @@
 
 #include "Fixtures.h"
 
+#include <QPoint>
 #include <QStringList>
 
 #include <memory>
 
+class QAbstractScrollArea;
 class QListWidget;
 class QTreeWidget;
 class QWidget;
@@ -28,6 +30,8 @@ QStringList Items(const QListWidget* list);
 // Every cell of a list view, row by row, cells joined by '|'.
 QStringList Rows(const QTreeWidget* view);
 QList<int> ColumnWidths(const QTreeWidget* view);
+// What a right-click at `pos` (viewport coordinates) hands the view: the context menu event.
+void ContextMenuAt(QAbstractScrollArea* view, QPoint pos);
 // Whether a lamp image shows the lit picture.
 bool Lit(const QWidget* frame, const char* lamp);
 

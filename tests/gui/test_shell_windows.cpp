@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -96,7 +97,7 @@ private slots:
 
         // Activated again (or called again), it does not load a second time over the tables in use.
         s->Startup->activateWindow();
-        QTest::qWait(20);
+        QVERIFY(QTest::qWaitForWindowActive(s->Startup.get()));
         s->Startup->FormActivate();
         QCOMPARE(s->Stages, AllStages());
     }
@@ -186,10 +187,17 @@ private slots:
         QTRY_VERIFY(other.isActiveWindow());
         main.activateWindow();
         QTRY_VERIFY(main.isActiveWindow());
-        QTimer::singleShot(0, frame, [frame] { QTest::keyClick(frame->Find()->Edit(), Qt::Key_Escape); });
-        main.findChild<QAction*>("actSearchDesignator")->trigger();
-        main.FormActivate();
-        QTest::qWait(20);
+        auto* find = main.findChild<QAction*>("actSearchDesignator");
+        QVERIFY(find->isEnabled());
+        bool findShown = false;
+        QTimer::singleShot(0, frame, [frame, &findShown] {
+            findShown = frame->Find()->isVisible();
+            QTest::keyClick(frame->Find()->Edit(), Qt::Key_Escape);
+        });
+        QTest::keyClick(&main, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(findShown);
+        main.activateWindow(); // as a window manager does when the dialog goes
+        QTRY_VERIFY(main.isActiveWindow());
         QCOMPARE(Items(frame->lbFilter), QStringList({"12AX7", "ECC83"}));
         QVERIFY(Seam.Messages.isEmpty());
     }
@@ -222,27 +230,58 @@ private slots:
         QCOMPARE(main.height() - main.menuBar()->height(), 456);
     }
 
-    // Ctrl+S shows the search form; its results reach the tube frame.
+    // Ctrl+S shows the search form; a finished search's tubes fill the frame's list, nothing
+    // selected in it, and a result chosen with the keyboard is shown.
     void parametricSearchReachesTheFrame() {
         auto s = Start(BrowserPackBytes());
         TfrmZezaVo main(*s->Pack, s->Startup.get());
         auto* param = new TfrmVemoParam(*s->Pack, &main);
         main.SetParametricSearch(param);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTRY_COMPARE(Items(main.TubeFrame->lbFilter), QStringList({"0A2", "0B2"}));
         auto* action = main.findChild<QAction*>("actSearchParametric");
         QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
-        bool shown = false;
-        QTimer::singleShot(0, param, [&] {
-            shown = param->isVisible() && param->isModal();
-            param->reject();
-        });
-        action->trigger();
-        QVERIFY(shown);
+        QVERIFY(action->isEnabled());
 
-        emit param->filterItemsChanged({"12AU7", "ECC82"});
-        QCOMPARE(Items(main.TubeFrame->lbFilter), QStringList({"12AU7", "ECC82"}));
-        QVERIFY(main.TubeFrame->lbFilter->selectedItems().isEmpty());
-        emit param->showTubeRequested("ECC82");
-        QCOMPARE(main.TubeFrame->findChild<QLabel*>("labType")->text(), QString("ECC82"));
+        bool shown = false;
+        QStringList found, listed;
+        QString chosen, shownTube;
+        QTimer::singleShot(0, param, [&] {
+            const auto closeAnyway = qScopeGuard([&] {
+                if (param->isVisible()) param->reject();
+            });
+            QTRY_VERIFY(param->isVisible());
+            shown = param->isModal();
+            auto* style = param->findChild<QComboBox*>("comVhStyle");
+            style->setFocus();
+            QTest::keyClicks(style, "=");
+            auto* value = param->findChild<QLineEdit*>("edtVh");
+            QTest::mouseClick(value, Qt::LeftButton);
+            QTest::keyClicks(value, "6.3");
+            QTest::mouseClick(param->findChild<QPushButton*>("btnFind"), Qt::LeftButton);
+            auto* results = param->findChild<QTreeWidget*>("lvwResults");
+            QTRY_VERIFY(results->topLevelItemCount() > 1);
+            for (int r = 0; r < results->topLevelItemCount(); ++r)
+                found << results->topLevelItem(r)->text(1);
+            listed = Items(main.TubeFrame->lbFilter);
+            QVERIFY(main.TubeFrame->lbFilter->selectedItems().isEmpty());
+
+            // Into the result list, then Home and Down to its second row.
+            results->setFocus();
+            QTest::keyClick(results, Qt::Key_Home);
+            QTest::keyClick(results, Qt::Key_Down);
+            chosen = results->currentItem()->text(1);
+            shownTube = main.TubeFrame->findChild<QLabel*>("labType")->text();
+            QTest::keyClick(param, Qt::Key_Escape);
+        });
+        QTest::keyClick(&main, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(shown);
+        QVERIFY(!param->isVisible());
+        QCOMPARE(listed, found);
+        QCOMPARE(found, QStringList({"12AU7", "12AX7"}));
+        QCOMPARE(chosen, QString("12AX7"));
+        QCOMPARE(shownTube, chosen);
         QVERIFY(Seam.Messages.isEmpty());
     }
 
@@ -279,9 +318,10 @@ private slots:
         Seam.Clear();
         if (widget.isEmpty())
             QTest::keyClick(&main, Qt::Key_F1, Qt::ShiftModifier);
-        else if (auto* action = main.findChild<QAction*>(widget))
+        else if (auto* action = main.findChild<QAction*>(widget)) {
+            QVERIFY(action->isEnabled());
             action->trigger();
-        else {
+        } else {
             QWidget* target = main.findChild<QWidget*>(widget);
             if (!target) target = main.TubeFrame->Find()->findChild<QWidget*>(widget);
             QVERIFY(target);

@@ -247,8 +247,8 @@ private slots:
 
     void substituteClickShowsIt() {
         Frame->FillFilter("12A");
-        Frame->lbFilter->setCurrentRow(2);
-        Frame->lbFilterClick();
+        QListWidget* list = Frame->lbFilter;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
         QCOMPARE(Child<QLabel>("labType")->text(), QString("12AX7"));
         Child<QTabWidget>("pgeData")->setCurrentIndex(1);
         auto* subs = View("lvwSubs");
@@ -354,8 +354,10 @@ private slots:
                          "Substitute|12AX7|frank.pocnet.net|PDF|https://frank.pocnet.net/sheets/127/1/12AX7.pdf"}));
         QCOMPARE(sheets->toolTip(), QString("Right click for menu"));
 
-        // Nothing selected: a double-click opens nothing and the menu's items are disabled.
-        Frame->lvwSheetsDblClick();
+        // Nothing selected: Enter opens nothing and the menu's items are disabled.
+        QVERIFY(sheets->selectedItems().isEmpty());
+        sheets->setFocus();
+        QTest::keyClick(sheets, Qt::Key_Return);
         QVERIFY(Seam.OpenedUrls.isEmpty());
         auto* menu = Frame->findChild<QMenu*>("popSheets");
         auto* open = Frame->findChild<QAction*>("Opendatasheet1");
@@ -368,18 +370,23 @@ private slots:
         QTest::mouseClick(sheets->viewport(), Qt::LeftButton, {}, row.center());
         QTest::mouseDClick(sheets->viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(Seam.OpenedUrls, QStringList({"http://www.r-type.org/pdfs/ecc83.pdf"}));
-        emit sheets->customContextMenuRequested(row.center());
+        ContextMenuAt(sheets, row.center());
+        QTRY_VERIFY(menu->isVisible());
         QVERIFY(open->isEnabled() && visit->isEnabled());
-        menu->close();
-        visit->trigger();
+        QTest::keyClick(menu, Qt::Key_W); // Visit &web site
+        QTRY_VERIFY(!menu->isVisible());
         QCOMPARE(Seam.OpenedUrls.last(), QString("http://www.r-type.org/"));
-        open->trigger();
+        ContextMenuAt(sheets, row.center());
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_O); // &Open data sheet
+        QTRY_VERIFY(!menu->isVisible());
         QCOMPARE(Seam.OpenedUrls.last(), QString("http://www.r-type.org/pdfs/ecc83.pdf"));
         QVERIFY(Seam.Messages.isEmpty());
 
         // No browser: one warning, the list and its selection stay.
         Seam.BrowserStarts = false;
-        Frame->lvwSheetsDblClick();
+        sheets->setFocus();
+        QTest::keyClick(sheets, Qt::Key_Return);
         Seam.BrowserStarts = true;
         QCOMPARE(Seam.Messages.size(), 1);
         QCOMPARE(Seam.Messages[0].Kind, ui::EMessageKind::Warning);
@@ -389,9 +396,11 @@ private slots:
         QCOMPARE(sheets->topLevelItemCount(), 3);
 
         sheets->clearSelection();
-        emit sheets->customContextMenuRequested(QPoint(5, 5));
+        ContextMenuAt(sheets, sheets->viewport()->rect().bottomLeft() + QPoint(5, -5)); // below the rows
+        QTRY_VERIFY(menu->isVisible());
         QVERIFY(!open->isEnabled() && !visit->isEnabled());
-        menu->close();
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
     }
 
     // Links from the pack that are not web addresses never reach the desktop; each gives a
@@ -483,10 +492,12 @@ private slots:
         auto* copyAddress = Frame->findChild<QAction*>("Copyaddress1");
         QVERIFY(copyAddress);
         QCOMPARE(copyAddress->text(), QString("&Copy address"));
-        emit sheets->customContextMenuRequested(sheets->visualItemRect(sheets->topLevelItem(0)).center());
+        auto* menu = Frame->findChild<QMenu*>("popSheets");
+        ContextMenuAt(sheets, sheets->visualItemRect(sheets->topLevelItem(0)).center());
+        QTRY_VERIFY(menu->isVisible());
         QVERIFY(copyAddress->isEnabled());
-        Frame->findChild<QMenu*>("popSheets")->close();
-        copyAddress->trigger();
+        QTest::keyClick(menu, Qt::Key_C); // &Copy address
+        QTRY_VERIFY(!menu->isVisible());
         QCOMPARE(clipboard->text(), QString("https://frank.pocnet.net/sheets/030/e/ECC83.pdf"));
         QVERIFY(Seam.OpenedUrls.isEmpty());
 

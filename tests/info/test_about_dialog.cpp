@@ -144,11 +144,7 @@ private slots:
                  QUrl::fromLocalFile(base + QLatin1Char('/') + expected).toString());
     }
 
-    void EscAndCloseEndTheDialog_data() {
-        QTest::addColumn<bool>("useEsc");
-        QTest::newRow("Esc") << true;
-        QTest::newRow("Close") << false;
-    }
+    void EscAndCloseEndTheDialog_data() { AddDismissRows(); }
     void EscAndCloseEndTheDialog() {
         QFETCH(bool, useEsc);
         TfrmZezaVoAbout dialog(OddPicture());

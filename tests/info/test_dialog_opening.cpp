@@ -2,6 +2,7 @@
 // fresh dialog each time, destroyed when it closes, filled from the loaded pack, the
 // About picture taken from the start-up window, and Esc closing both.
 
+#include "DialogDismiss.h"
 #include "Fixtures.h"
 #include "UiSeam.h"
 #include "fAbout.h"
@@ -17,33 +18,6 @@
 #include <QtTest>
 
 #include <functional>
-
-namespace {
-
-// Runs `inspect` on the modal dialog that `open` brings up, then presses Esc on it.
-// Returns the dialog as it was seen (it is gone again when this returns).
-QPointer<QDialog> OpenAndEscape(const std::function<void()>& open, const std::function<void(QDialog*)>& inspect) {
-    QPointer<QDialog> seen;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        poll.stop();
-        seen = dialog;
-        inspect(dialog);
-        QTest::keyClick(dialog, Qt::Key_Escape);
-    });
-    poll.start();
-    // A watchdog so that a dialog that never shows or never closes fails instead of hanging.
-    QTimer::singleShot(5000, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->done(42);
-    });
-    open();
-    return seen;
-}
-
-} // namespace
 
 class TestDialogOpening final : public QObject {
     Q_OBJECT

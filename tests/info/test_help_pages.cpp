@@ -1,6 +1,9 @@
 // The help pages against the program: every help keyword the sources use names a page
 // that exists, and every link inside the pages leads to a page (and anchor) that exists,
-// with nothing fetched from the network.
+// with nothing fetched from the network; and the units the pages give are those of the
+// program's own units table.
+
+#include "Units.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +136,41 @@ TEST(HelpPages, EveryLinkResolvesAndEveryPageIsReachable) {
     }
     for (const auto& page : pages)
         EXPECT_TRUE(reached.count(page)) << page << " cannot be reached from the contents page";
+}
+
+// The column tables of the help give each column the unit that the column tooltips and
+// `zezavo-cli show --units` give (query/Units), and every column of that table is described.
+TEST(HelpPages, UnitsAreThoseOfTheUnitsTable) {
+    // <tr><td>HEADING</td><td>MEANING</td><td class="num">UNIT</td></tr>; the criteria table
+    // of the search page names its column first in MEANING ("VaMax, maximum anode voltage").
+    static const std::regex row(R"re(<tr><td>([^<]*)</td><td>([\s\S]*?)</td><td class="num">([^<]*)</td></tr>)re");
+    // The pages write units as a reader expects them; the table keeps them in plain ASCII.
+    const std::map<std::string, std::string> plain = {{"&ndash;", ""}, {"&Omega;", "ohm"}, {"&micro;F", "uF"}};
+    std::set<std::string> described;
+    for (const char* page :
+         {"ratings_column_headings.html", "short_data_column_headings.html", "parametric_search.html"}) {
+        const std::string html = ReadText(HelpDir / page);
+        const bool criteria = std::string(page) == "parametric_search.html";
+        int rows = 0;
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), row); it != std::sregex_iterator(); ++it) {
+            const std::string meaning = (*it)[2].str();
+            const std::string column =
+                criteria ? meaning.substr(0, meaning.find_first_not_of(
+                                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"))
+                         : (*it)[1].str();
+            std::string unit = (*it)[3].str();
+            if (plain.count(unit)) unit = plain.at(unit);
+            SCOPED_TRACE(std::string(page) + ": " + column);
+            ++rows;
+            const query::TColumnUnit* known = query::UnitOf(column);
+            ASSERT_NE(known, nullptr) << "a column the units table does not know";
+            EXPECT_EQ(unit, known->Unit);
+            described.insert(column);
+        }
+        EXPECT_GE(rows, 3) << page << ": no column table found";
+    }
+    for (const auto& u : query::ColumnUnits())
+        EXPECT_TRUE(described.count(u.Column)) << u.Column << " is described on no help page";
 }
 
 } // namespace

@@ -16,24 +16,6 @@
 
 namespace {
 
-// Four tubes: every one has a basing, ECC81 and 6SN7 stand on both sides of substitute
-// pairs, ECC81 has three ratings rows, nobody has short data, two tubes have sheets.
-datapack::TBytes TrapPack() {
-    datapack::TPackContent c;
-    c.Created = 36526.75;
-    c.Basings.push_back({"9A", "Noval", "Double triode", {}});
-    c.Basings.push_back({"8BD", "Octal", "", {}});
-    c.Tubes = {{"ECC81", 0}, {"ECC82", 0}, {"ECC83", 0}, {"6SN7", 1}};
-    c.Substitutes = {{"ECC81", "ECC82", 0}, {"ECC83", "ECC81", 1}, {"6SN7", "6SN7", 2}};
-    const std::vector<std::string> ratings(c.RatingColumns.size(), "1");
-    c.Ratings = {{"ECC81", ratings}, {"ECC81", ratings}, {"ECC81", ratings}};
-    c.Sites = {{"frank.pocnet.net", "https://frank.pocnet.net/"}};
-    c.Sheets = {{"ECC82", 0, "PDF", "https://frank.pocnet.net/sheets/010/e/ECC82.pdf"},
-                {"ECC83", 0, "PDF", "https://frank.pocnet.net/sheets/030/e/ECC83.pdf"},
-                {"ECC83", 0, "PDF", "https://frank.pocnet.net/sheets/030/e/ECC83.pdf"}};
-    return datapack::WritePack(c);
-}
-
 const char* const ValueLabels[] = {
     "labCreated",   "labDesignators", "labDesPinout", "labDesPinoutP", "labDesSubs",   "labDesSubsP",
     "labDesRating", "labDesRatingP",  "labDesShort",  "labDesShortP",  "labDesSheets", "labDesSheetsP",
@@ -53,7 +35,7 @@ class TestInfoDialog final : public QObject {
 private slots:
     void initTestCase() {
         ui::InstallSeam(&Seam);
-        Pack = fixtures::Load(TrapPack());
+        Pack = fixtures::Load(datapack::WritePack(fixtures::TrapContent()));
     }
     void cleanupTestCase() { ui::InstallSeam(nullptr); }
     void init() {
@@ -131,7 +113,7 @@ private slots:
             {"labDesSheets", "2"},
             {"labDesSheetsP", "(50" + locale.decimalPoint() + "0%)"},
             {"labPinouts", "2"},
-            {"labSubs", "6"},
+            {"labSubs", "8"},
             {"labRatings", "3"},
             {"labShort", "0"},
             {"labSheets", "3"},
@@ -157,11 +139,7 @@ private slots:
         QCOMPARE(Text(dialog, "labDesPinoutP"), QStringLiteral("(0.0%)"));
     }
 
-    void EscAndCloseEndTheDialog_data() {
-        QTest::addColumn<bool>("useEsc");
-        QTest::newRow("Esc") << true;
-        QTest::newRow("Close") << false;
-    }
+    void EscAndCloseEndTheDialog_data() { AddDismissRows(); }
     void EscAndCloseEndTheDialog() {
         QFETCH(bool, useEsc);
         TfrmZezaVoInfo dialog(*Pack);

@@ -10,33 +10,13 @@
 namespace {
 
 using datapack::TPackContent;
-
-TPackContent TrapContent() {
-    TPackContent c;
-    c.Created = 45000.5;
-    c.Basings.push_back({"9A", "Noval", "Double triode", {}});
-    c.Basings.push_back({"8BD", "Octal", "", {}});
-    c.Tubes = {{"ECC81", 0}, {"ECC82", 0}, {"ECC83", 0}, {"6SN7", 1}};
-    c.Substitutes = {
-        {"ECC81", "ECC82", 0}, // ECC81 on side A ...
-        {"ECC83", "ECC81", 1}, // ... and on side B
-        {"ECC81", "ECC82", 1}, // the same pair once more
-        {"6SN7", "6SN7", 2},   // a tube paired with itself
-    };
-    const std::vector<std::string> ratings(c.RatingColumns.size(), "1");
-    c.Ratings = {{"ECC81", ratings}, {"ECC81", ratings}, {"ECC81", ratings}};
-    c.Sites = {{"frank.pocnet.net", "https://frank.pocnet.net/"}};
-    c.Sheets = {{"ECC82", 0, "PDF", "https://frank.pocnet.net/sheets/010/e/ECC82.pdf"},
-                {"ECC82", 0, "PDF", "https://frank.pocnet.net/sheets/010/e/ECC82.pdf"},
-                {"ECC83", 0, "PDF", "https://frank.pocnet.net/sheets/030/e/ECC83.pdf"}};
-    return c;
-}
+using fixtures::TrapContent;
 
 TEST(InfoFigures, EachTubeCountsOnceHoweverManyRowsNameIt) {
     const auto pack = fixtures::Load(datapack::WritePack(TrapContent()));
     const datapack::TDatabaseInfo info = datapack::DatabaseInfo(*pack);
 
-    EXPECT_DOUBLE_EQ(info.Created, 45000.5);
+    EXPECT_DOUBLE_EQ(info.Created, 36526.75);
     EXPECT_EQ(info.Designators, 4);
     EXPECT_EQ(info.WithPinout, 4);
     EXPECT_EQ(info.WithSubs, 4);    // ECC81 on both sides and twice, 6SN7 on both sides of one pair

@@ -135,7 +135,7 @@ TEST(OperatingPoint, TriodeWithFixedGridVoltage) {
 // the anode current on the load line inside): Va = 212.15 V, Ia = 39.548 mA, Vg = -19.201 V,
 // Ig2 = 1.3050 mA.
 TEST(OperatingPoint, PentodeAtAGivenScreenVoltage) {
-    TStageSpec stage{350, 3000, std::nullopt, 470, 250, 25};
+    TStageCircuit stage{350, 3000, std::nullopt, 470, 250, 25};
     const TOperatingResult r = SolveOperatingPoint(TEL34, stage);
     ASSERT_TRUE(r.Point) << r.Problem;
     const TOperatingPoint& p = *r.Point;
@@ -157,7 +157,7 @@ TEST(OperatingPoint, UnusableInputAndNoCrossingAreStatedNotSolved) {
     struct TCase {
         const char* What;
         const TTubeModel& Model;
-        TStageSpec Stage;
+        TStageCircuit Stage;
         const char* Problem;
     };
     const TCase cases[] = {
@@ -350,14 +350,14 @@ TEST(Curves, ModelAndRatingsOfADatabaseTube) {
     const TCurvesView v = GatherCurves(*pack, models, "ECC83");
     ASSERT_TRUE(v.Choice.Model);
     EXPECT_EQ(v.PaMax.Tube, "12AX7");
-    EXPECT_EQ(v.Spec.VaMax, 300);
-    EXPECT_DOUBLE_EQ(v.Spec.VgStep, 0.5);
+    EXPECT_EQ(v.Range.VaMax, 300);
+    EXPECT_DOUBLE_EQ(v.Range.VgStep, 0.5);
     EXPECT_FALSE(v.Curves.empty());
     ASSERT_FALSE(v.PaMaxLine.empty());
     EXPECT_NEAR(v.PaMaxLine.back().Va * v.PaMaxLine.back().IaMilliamps, 1000, 1e-9);
     const TCurvesView asked = GatherCurves(*pack, models, "12AX7", {400.0, 0.5, std::nullopt});
-    EXPECT_EQ(asked.Spec.VaMax, 400);
-    EXPECT_EQ(asked.Spec.VgStep, 0.5);
+    EXPECT_EQ(asked.Range.VaMax, 400);
+    EXPECT_EQ(asked.Range.VgStep, 0.5);
     const TCurvesView none = GatherCurves(*pack, models, "5Y3-GT");
     EXPECT_FALSE(none.Choice.Model);
     EXPECT_TRUE(none.Curves.empty());

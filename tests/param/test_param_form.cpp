@@ -338,7 +338,13 @@ private slots:
         QSignalSpy filter(Form.get(), &TfrmVemoParam::filterItemsChanged);
         Form->hide();
         Form->show();
-        Form->FormActivate();
+        QWidget other; // the user comes back to the form from another window
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        Form->activateWindow();
+        QTRY_VERIFY(Form->isActiveWindow());
+        QTRY_VERIFY(filter.count() >= 1);
         QCOMPARE(view->topLevelItemCount(), 3);
         QCOMPARE(Get<QComboBox>("comVhStyle")->currentText(), QString(">"));
         QVERIFY(filter.count() >= 1);

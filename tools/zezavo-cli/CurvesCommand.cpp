@@ -66,9 +66,9 @@ public:
             json.BeginObject();
             json.Key("tube").String(view.Tube);
             JsonModel(json, view);
-            json.Key("vaMax").Number(view.Spec.VaMax);
-            json.Key("vgStep").Number(view.Spec.VgStep);
-            if (pentode) json.Key("vg2").Number(view.Spec.Vg2);
+            json.Key("vaMax").Number(view.Range.VaMax);
+            json.Key("vgStep").Number(view.Range.VgStep);
+            if (pentode) json.Key("vg2").Number(view.Range.Vg2);
             json.Key("curves").BeginArray();
             for (const TCurve& c : view.Curves) {
                 json.BeginObject();
@@ -91,9 +91,9 @@ public:
 
         std::ostream& out = context.Out;
         WriteModelLines(out, view);
-        out << "Curves:       " << view.Curves.size() << ", Vg 0 V down in steps of " << Figure(view.Spec.VgStep)
-            << " V, Va 0 to " << Figure(view.Spec.VaMax) << " V";
-        if (pentode) out << ", screen at " << Figure(view.Spec.Vg2) << " V";
+        out << "Curves:       " << view.Curves.size() << ", Vg 0 V down in steps of " << Figure(view.Range.VgStep)
+            << " V, Va 0 to " << Figure(view.Range.VaMax) << " V";
+        if (pentode) out << ", screen at " << Figure(view.Range.Vg2) << " V";
         out << "\n\nAnode current in mA at each grid voltage:\n";
         // Every curve has its points at the same anode voltages: one row per voltage.
         // Captions without blanks, so that awk can cut the columns.

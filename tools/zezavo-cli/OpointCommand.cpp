@@ -43,7 +43,7 @@ public:
 
     int Execute(const TArgs& args, TContext& context) const override {
         RequirePositionals(args, 1, 1, "TUBE");
-        TStageSpec stage;
+        TStageCircuit stage;
         stage.Supply = RequiredNumber(args, "supply");
         stage.Load = RequiredNumber(args, "load");
         stage.Vg = NumberOption(args, "vg");
@@ -60,7 +60,7 @@ public:
         }
         const TTubeModel& m = *view.Choice.Model;
         const bool pentode = m.Kind == EModelKind::Pentode;
-        stage.Vg2 = view.Spec.Vg2;
+        stage.Vg2 = view.Range.Vg2;
         stage.PaMax = view.PaMax.Value.value_or(0);
         const TOperatingResult result = SolveOperatingPoint(m, stage);
         if (!result.Point) {

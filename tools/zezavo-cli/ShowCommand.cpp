@@ -1,7 +1,10 @@
 // show DESIGNATOR: renders query::TubeDisplay, the very display the window shows.
+// show --units: what each column of those lists means and its unit, from query::Units, the
+// table the column tooltips and the help pages follow.
 
 #include "CliOutput.h"
 #include "Texts.h"
+#include "Units.h"
 #include "ViewRules.h"
 
 namespace zezavocli {
@@ -10,11 +13,66 @@ using datapack::TJsonWriter;
 
 namespace {
 
+// The pack's ratings columns, then its short data columns with the derived Mu, as the two
+// lists of the tube display caption them.
+struct TColumnList {
+    const char* Title; // text output
+    const char* JsonKey;
+    std::vector<std::string> Columns;
+};
+
+std::array<TColumnList, 2> ColumnLists(const datapack::TDataPack& pack) {
+    TColumnList shortData{"Short data columns", "shortData", pack.ShortData.ColumnNames};
+    shortData.Columns.push_back(query::MuCaption);
+    return {{{"Ratings columns", "ratings", pack.Ratings.ColumnNames}, std::move(shortData)}};
+}
+
+// One row per column: caption, meaning and unit; a column the table does not describe (a
+// pack of other columns) keeps its caption with both left empty.
+int PrintUnits(TContext& context) {
+    const auto lists = ColumnLists(context.Pack);
+    auto cells = [](const std::string& column) {
+        const query::TColumnUnit* u = query::UnitOf(column);
+        return std::vector<std::string>{column, u ? u->Meaning : "", u ? u->Unit : ""};
+    };
+    if (context.Json) {
+        TJsonWriter json;
+        json.BeginObject();
+        for (const TColumnList& list : lists) {
+            json.Key(list.JsonKey).BeginArray();
+            for (const std::string& column : list.Columns) {
+                const auto row = cells(column);
+                json.BeginObject();
+                json.Key("column").String(row[0]);
+                json.Key("meaning").String(row[1]);
+                json.Key("unit").String(row[2]);
+                json.EndObject();
+            }
+            json.EndArray();
+        }
+        json.EndObject();
+        WriteJson(context.Out, json);
+        return ExitOk;
+    }
+    bool first = true;
+    for (const TColumnList& list : lists) {
+        context.Out << (first ? "" : "\n") << list.Title << ":\n";
+        first = false;
+        std::vector<std::vector<std::string>> rows;
+        for (const std::string& column : list.Columns)
+            rows.push_back(cells(column));
+        WriteTable(context.Out, {"Column", "Meaning", "Unit"}, rows);
+    }
+    return ExitOk;
+}
+
 class TShowCommand final : public TCommand {
 public:
     std::string_view Name() const override { return "show"; }
-    std::string_view Synopsis() const override { return "show DESIGNATOR"; }
-    std::string_view Summary() const override { return "everything the tube display shows for one tube"; }
+    std::string_view Synopsis() const override { return "show DESIGNATOR|--units"; }
+    std::string_view Summary() const override {
+        return "everything the tube display shows for one tube, or the units of its columns";
+    }
     std::string Help() const override {
         return UsageLine(*this) +
                "\nPrints what the tube display shows for DESIGNATOR: its basing, base and description, the\n"
@@ -22,11 +80,20 @@ public:
                "socket (its verdict, as 'compare' gives it), the ratings and short data rows (columns\n"
                "without any value left out, Mu included) and the data sheet links.\n"
                "DESIGNATOR is matched exactly as written, letter case, blanks and hyphens included\n"
-               "(use 'filter' to find its spelling).\n" +
+               "(use 'filter' to find its spelling).\n"
+               "\nOptions:\n"
+               "  --units       instead of a tube, print what each ratings and short data column\n"
+               "                means and the unit its numbers are in (the cells hold bare numbers)\n" +
                CommonOptionsHelp;
     }
 
+    std::vector<TOptionKind> Options() const override { return {{"units", false}}; }
+
     int Execute(const TArgs& args, TContext& context) const override {
+        if (args.Has("units")) {
+            RequirePositionals(args, 0, 0, "DESIGNATOR");
+            return PrintUnits(context);
+        }
         RequirePositionals(args, 1, 1, "DESIGNATOR");
         const query::TTubeDisplay v = query::TubeDisplay(context.Pack, args.Positionals[0]);
         v.RethrowFailure(); // nothing is printed of a tube the display cannot show whole

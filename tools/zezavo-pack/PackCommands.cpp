@@ -197,7 +197,7 @@ std::vector<std::string> WriteBitmapFiles(const TDataPack& pack, const std::file
     for (std::size_t i = 0; i < records.size(); ++i) {
         TMonoBitmap picture;
         try {
-            DecodeBitmapRecord(pack.BitmapDecoder, pack.BitmapStore, records[i], picture);
+            DecodeBitmapRecord(pack.BitmapDecoder(), pack.BitmapStore, records[i], picture);
         } catch (const EDataPackError& e) {
             // The others are still worth having: a damaged pack is what one dumps.
             failed.push_back("bitmap " + std::to_string(i) + " \"" + records[i].Name + "\": " + e.what());

@@ -181,7 +181,7 @@ std::vector<std::string> FindProblems(const TDataPack& pack) {
             const std::string where = "bitmap " + std::to_string(i) + " \"" + records[i].Name + "\"";
             check(where, [&] {
                 TMonoBitmap picture;
-                DecodeBitmapRecord(pack.BitmapDecoder, pack.BitmapStore, records[i], picture);
+                DecodeBitmapRecord(pack.BitmapDecoder(), pack.BitmapStore, records[i], picture);
             });
             // The first picture of a name is the one drawn (letter case ignored).
             const std::string key = Upper(records[i].Name);

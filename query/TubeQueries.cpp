@@ -19,10 +19,22 @@ std::vector<std::string> FilterDesignators(const TDataPack& pack, std::string_vi
 }
 
 std::vector<std::string> TubesWithBasing(const TDataPack& pack, std::string_view basingName) {
-    std::vector<std::string> out;
+    // Each basing's name is expanded once, when a designator first refers to it, not once
+    // per designator; a basing no designator refers to is never expanded, as before.
+    enum : uint8_t { Unknown, Other, Same };
     const TDes& des = pack.Designators;
-    for (int32_t i = 0; i < des.Count; ++i)
-        if (des.BasingName(i) == basingName) out.push_back(des.DesignatorName(i));
+    std::vector<uint8_t> named(des.Basing ? static_cast<std::size_t>(std::max(des.Basing->Count, 0)) : 0, Unknown);
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < des.Count; ++i) {
+        const int b = des.BasingOf(i, "BasingName");
+        bool same = basingName.empty(); // a tube without basing has the empty name
+        if (b >= 0) {
+            uint8_t& n = named[static_cast<std::size_t>(b)];
+            if (n == Unknown) n = des.Basing->Name(b) == basingName ? Same : Other;
+            same = n == Same;
+        }
+        if (same) out.push_back(des.DesignatorName(i));
+    }
     return out;
 }
 

@@ -19,6 +19,34 @@ TEST(Queries, FilterByKeyAndByBasing) {
               (std::vector<std::string>{"12AT7", "12AU7", "12AX7", "7025", "ECC81", "ECC82", "ECC83"}));
 }
 
+// Each basing is named once per call, not once per tube: the answer stays that of comparing
+// every tube's basing name, for every basing, for the empty name (tubes without one) and for
+// a name no basing has; a basing no tube uses is never named, so a broken one does no harm.
+TEST(Queries, TubesWithBasingAgreeWithEveryTubesBasingName) {
+    auto content = fixtures::RandomContent(3, 300);
+    content.Basings.push_back({"ZZ9", "Noval", "", {}}); // no tube uses it
+    const auto pack = fixtures::Load(WritePack(content));
+    std::vector<std::string> names = {"", "no such basing"};
+    int unused = -1;
+    for (int b = 0; b < pack->Basings.Count; ++b) {
+        names.push_back(pack->Basings.Name(b));
+        if (names.back() == "ZZ9") unused = b;
+    }
+    ASSERT_GE(unused, 0);
+    pack->Basings.Entries[static_cast<std::size_t>(unused)].NameCode = pack->BasingStrings.Count + 7;
+    ASSERT_THROW(pack->Basings.Name(unused), EDataPackError);
+    int withoutBasing = 0;
+    for (const auto& name : names) {
+        if (name == "ZZ9") continue;
+        std::vector<std::string> want;
+        for (int i = 0; i < pack->Designators.Count; ++i)
+            if (pack->Designators.BasingName(i) == name) want.push_back(pack->Designators.DesignatorName(i));
+        if (name.empty()) withoutBasing = static_cast<int>(want.size());
+        EXPECT_EQ(TubesWithBasing(*pack, name), want) << name;
+    }
+    EXPECT_GT(withoutBasing, 0);
+}
+
 TEST(Queries, SubstitutesOnBothSidesIncludingItself) {
     auto content = fixtures::SampleContent();
     content.Substitutes.push_back({"ECC83", "ECC83", 1});

@@ -47,6 +47,57 @@ TEST(Queries, TubesWithBasingAgreeWithEveryTubesBasingName) {
     EXPECT_GT(withoutBasing, 0);
 }
 
+namespace {
+
+// Everything a tube view shows, as lines, to compare two views.
+std::vector<std::string> ViewLines(const TTubeView& v) {
+    std::vector<std::string> out = {v.Designator, std::to_string(v.Entry), std::to_string(v.DesCode),      v.BasingName,
+                                    v.BaseName,   v.Description,           std::to_string(v.SheetsLeftOut)};
+    if (v.Pins)
+        for (const auto& p : *v.Pins)
+            out.push_back("pin " + p);
+    for (const auto& s : v.Substitutes)
+        out.push_back("sub " + s.Designator + " " + std::to_string(s.Category));
+    for (const auto* rows : {&v.Ratings, &v.ShortData})
+        for (const auto& row : *rows) {
+            std::string line = "row";
+            for (const auto& cell : row)
+                line += "|" + cell;
+            out.push_back(line);
+        }
+    for (const auto& s : v.Sheets)
+        out.push_back("sheet " + s.Relation + "|" + s.Tube + "|" + s.Site + "|" + s.Format + "|" + s.Url + "|" +
+                      std::to_string(s.SiteIndex));
+    return out;
+}
+
+} // namespace
+
+// Through the index (verify shows every tube this way) a tube's view is the one GatherTube
+// builds by scanning each table: on random packs, with a tube paired with itself in both
+// categories that list data sheets and a pair listed twice.
+TEST(Queries, IndexedTubeViewAgreesWithTheScanForEveryTube) {
+    for (const unsigned seed : {4u, 5u}) {
+        auto content = fixtures::RandomContent(seed, 250);
+        const std::string first = content.Tubes[0].Designator;
+        content.Substitutes.push_back({first, first, 0});
+        content.Substitutes.push_back({first, first, 1});
+        content.Substitutes.push_back(content.Substitutes.front());
+        const auto pack = fixtures::Load(WritePack(content));
+        const TTubeIndex index(*pack);
+        int withSheets = 0, withSubstitutes = 0;
+        for (int32_t i = 0; i < pack->Designators.Count; ++i) {
+            const TTubeView want = GatherTube(*pack, pack->Designators.DesignatorName(i));
+            ASSERT_EQ(want.Entry, i);
+            EXPECT_EQ(ViewLines(GatherTube(*pack, index, i)), ViewLines(want)) << want.Designator;
+            withSheets += want.Sheets.empty() ? 0 : 1;
+            withSubstitutes += want.Substitutes.empty() ? 0 : 1;
+        }
+        EXPECT_GT(withSheets, 20);
+        EXPECT_GT(withSubstitutes, 20);
+    }
+}
+
 TEST(Queries, SubstitutesOnBothSidesIncludingItself) {
     auto content = fixtures::SampleContent();
     content.Substitutes.push_back({"ECC83", "ECC83", 1});

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <ranges>
 
 namespace datapack {
 
@@ -46,9 +45,25 @@ std::optional<int32_t> DesignatorCode(const TDataPack& pack, const std::string& 
 
 namespace {
 
-// Every row number of a table, in table order: what a scan looks at.
-template <typename TEntries> auto AllRows(const TEntries& entries) {
-    return std::views::iota(int32_t{0}, static_cast<int32_t>(entries.size()));
+// Every row number of a table, in table order: what a scan looks at. (Not a standard iota
+// view: the clang that builds the fuzz targets cannot compile that one with this library.)
+struct TAllRows {
+    struct TIterator {
+        int32_t Row;
+        int32_t operator*() const { return Row; }
+        TIterator& operator++() {
+            ++Row;
+            return *this;
+        }
+        bool operator!=(const TIterator& other) const { return Row != other.Row; }
+    };
+    int32_t Count;
+    TIterator begin() const { return {0}; }
+    TIterator end() const { return {Count}; }
+};
+
+template <typename TEntries> TAllRows AllRows(const TEntries& entries) {
+    return {static_cast<int32_t>(entries.size())};
 }
 
 // The functions below look at the rows `rows` names, in that order: every row for one

@@ -26,7 +26,7 @@ struct TFd {
 
 } // namespace
 
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path, int64_t limit) {
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path, int64_t limit, std::string_view kind) {
     TFd file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.Fd < 0) Fail("Cannot open", path, errno);
     struct stat st {};
@@ -34,7 +34,7 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path, int64_t li
     if (S_ISDIR(st.st_mode)) throw EFileError(path.string() + " is a folder, not a file");
     if (!S_ISREG(st.st_mode)) throw EFileError(path.string() + " is not a regular file");
     const auto tooLarge = [&](int64_t size) {
-        return EFileError(path.string() + " is larger than a data pack can be (" + std::to_string(size) +
+        return EFileError(path.string() + " is larger than " + std::string(kind) + " can be (" + std::to_string(size) +
                           " bytes or more; at most " + std::to_string(limit) + ")");
     };
     if (st.st_size > limit) throw tooLarge(st.st_size);

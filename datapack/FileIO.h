@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace datapack {
@@ -19,7 +20,9 @@ public:
 // The bytes of the regular file `path`, refused without reading when it is larger than
 // `limit` (and reading stops there should it grow meanwhile). A device or a pipe is
 // refused too: it has no size to check, and reading one up to the limit could take long.
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path, int64_t limit);
+// `kind` names what the file is meant to be in the message: "PATH is larger than KIND can be".
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path, int64_t limit,
+                                   std::string_view kind = "a data pack");
 
 // Writes `bytes` to a temporary file in the target's folder and renames it over `path`
 // only once every byte is on disk: a failure (disk full, no permission) leaves the old

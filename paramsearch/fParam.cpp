@@ -408,11 +408,20 @@ void TfrmVemoParam::btnFindClick() {
     lvwResults->clear();
     Rearranging = false;
     btnExport->setEnabled(false);
+    gbResults->setTitle("Results");
     ProgressBar1->setMaximum(Pack.Designators.Count);
 
     const int columns = static_cast<int>(Captions.size());
+    int64_t listed = 0, leftOut = 0;
     TSearchHooks hooks;
     hooks.Found = [&](const TQueryResult& row) {
+        // Past the limit a match is only counted: a pack that names one tube a million
+        // times would otherwise hold a million rows of 40 cells.
+        if (static_cast<std::size_t>(listed) >= RowLimit) {
+            ++leftOut;
+            return;
+        }
+        ++listed;
         QStringList cells;
         cells.reserve(columns);
         for (int c = 0; c < columns; ++c)
@@ -426,6 +435,14 @@ void TfrmVemoParam::btnFindClick() {
         return !StopRequested;
     };
     hooks.Progress = [this](int d) { ProgressBar1->setValue(d); };
+    // Said also when the search throws or is stopped: the rows so far stay listed.
+    struct TLeftOut {
+        QGroupBox* Group;
+        const int64_t& Count;
+        ~TLeftOut() {
+            if (Count > 0) Group->setTitle(QString("Results (%1)").arg(Q(ResultsLeftOutText(Count))));
+        }
+    } said{gbResults, leftOut};
     RunSearch(Pack, query, hooks);
 
     FlushRows();

@@ -74,6 +74,10 @@ public:
     paramsearch::TQuery CurrentQuery() const;
     bool Searching() const { return Running; }
 
+    // The most rows a search lists; the rest are counted and the Results title says how many.
+    // Tests lower it to show that on a small pack.
+    std::size_t RowLimit = paramsearch::MaxResultRows;
+
     std::array<TQueryParm, paramsearch::MaxQueryParms> QueryParms;
     int QueryCount = 0;
 

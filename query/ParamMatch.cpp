@@ -150,9 +150,9 @@ public:
                 break;
             }
             ++summary.Tested;
-            if (Test(d)) {
+            if (TSource source; Match(d, source)) {
                 ++summary.Found;
-                if (hooks.Found) hooks.Found(Row);
+                if (hooks.Found) hooks.Found(Fill(source));
             }
             if (d % 100 == 0 && hooks.Yield) {
                 stop = !hooks.Yield(d, Query);
@@ -161,6 +161,74 @@ public:
             if (d % 250 == 0 && hooks.Progress) hooks.Progress(d);
         }
         return summary;
+    }
+
+    // Where a result row comes from: enough to fill its cells at any time.
+    struct TSource {
+        int32_t Entry = -1;
+        int32_t RatingsRow = -1, ShortRow = -1; // the first row that met each group, -1 for none
+    };
+
+    // Tests designator entry d against the restriction and the criteria; on success
+    // `source` names the rows that fill its result row.
+    bool Match(int d, TSource& source) const {
+        const int b = Pack.Designators.BasingOf(d, "BasingName");
+        if (Query.Restriction == TRestriction::Basing && Query.BasingText != BaseNameOf(b)) return false;
+        if (Query.Restriction == TRestriction::Pinout && Query.PinoutText != BasingNameOf(b)) return false;
+
+        const int32_t code = Pack.Designators.Entries[static_cast<std::size_t>(d)].DesCode;
+        source = {d, -1, -1};
+        if (HasStatic) {
+            for (const auto& [rowCode, e] : RatingRows->Of(code))
+                if (CheckStatic(Pack.Ratings.Entries[static_cast<std::size_t>(e)])) {
+                    source.RatingsRow = e;
+                    break;
+                }
+            if (source.RatingsRow < 0) return false;
+        }
+        if (HasDynamic) {
+            for (const auto& [rowCode, e] : ShortRows->Of(code))
+                if (CheckDynamic(Pack.ShortData.Entries[static_cast<std::size_t>(e)])) {
+                    source.ShortRow = e;
+                    break;
+                }
+            if (source.ShortRow < 0) return false;
+        }
+        return true;
+    }
+
+    // The result row of a match, in Row (reused from row to row).
+    const TQueryResult& Fill(const TSource& source) {
+        const int b = Pack.Designators.BasingOf(source.Entry, "BasingName");
+        for (auto& cell : Row.Cells)
+            cell.clear();
+        Row.Cells[1] = Pack.Designators.DesignatorName(source.Entry);
+        Row.Cells[2] = b < 0 ? None : Descriptions[static_cast<std::size_t>(b)];
+        Row.Cells[3] = BaseNameOf(b);
+        Row.Cells[4] = BasingNameOf(b);
+        if (source.RatingsRow >= 0) LoadRatingsRow(source.RatingsRow);
+        if (source.ShortRow >= 0) LoadShortRow(source.ShortRow);
+        return Row;
+    }
+
+    // One cell of a match's result row, as Fill would give it.
+    std::string Cell(const TSource& source, int column) const {
+        if (column < 1) return {};
+        if (column == 1) return Pack.Designators.DesignatorName(source.Entry);
+        if (column < FirstRatingsCell) {
+            const int b = Pack.Designators.BasingOf(source.Entry, "BasingName");
+            if (column == 2) return b < 0 ? None : Descriptions[static_cast<std::size_t>(b)];
+            return column == 3 ? BaseNameOf(b) : BasingNameOf(b);
+        }
+        if (column < FirstRatingsCell + R) {
+            if (source.RatingsRow < 0) return {};
+            return Pack.Ratings.CellText(Pack.Ratings.Entries[static_cast<std::size_t>(source.RatingsRow)],
+                                         column - FirstRatingsCell);
+        }
+        if (source.ShortRow < 0 || column > FirstRatingsCell + R + S) return {};
+        const TShortTableEntry& row = Pack.ShortData.Entries[static_cast<std::size_t>(source.ShortRow)];
+        if (column == FirstRatingsCell + R + S) return MuText(Pack.ShortData, row);
+        return Pack.ShortData.CellText(row, column - FirstRatingsCell - R);
     }
 
 private:
@@ -176,44 +244,8 @@ private:
         }
     }
 
-    // Tests designator entry d; on success Row holds its result row.
-    bool Test(int d) {
-        const int b = Pack.Designators.BasingOf(d, "BasingName");
-        static const std::string none;
-        const std::string& baseName = b < 0 ? none : BaseNames[static_cast<std::size_t>(b)];
-        const std::string& basingName = b < 0 ? none : BasingNames[static_cast<std::size_t>(b)];
-        if (Query.Restriction == TRestriction::Basing && Query.BasingText != baseName) return false;
-        if (Query.Restriction == TRestriction::Pinout && Query.PinoutText != basingName) return false;
-
-        const int32_t code = Pack.Designators.Entries[static_cast<std::size_t>(d)].DesCode;
-        int ratingsRow = -1, shortRow = -1;
-        if (HasStatic) {
-            for (const auto& [rowCode, e] : RatingRows->Of(code))
-                if (CheckStatic(Pack.Ratings.Entries[static_cast<std::size_t>(e)])) {
-                    ratingsRow = e;
-                    break;
-                }
-            if (ratingsRow < 0) return false;
-        }
-        if (HasDynamic) {
-            for (const auto& [rowCode, e] : ShortRows->Of(code))
-                if (CheckDynamic(Pack.ShortData.Entries[static_cast<std::size_t>(e)])) {
-                    shortRow = e;
-                    break;
-                }
-            if (shortRow < 0) return false;
-        }
-
-        for (auto& cell : Row.Cells)
-            cell.clear();
-        Row.Cells[1] = Pack.Designators.DesignatorName(d);
-        Row.Cells[2] = b < 0 ? none : Descriptions[static_cast<std::size_t>(b)];
-        Row.Cells[3] = baseName;
-        Row.Cells[4] = basingName;
-        if (ratingsRow >= 0) LoadRatingsRow(ratingsRow);
-        if (shortRow >= 0) LoadShortRow(shortRow);
-        return true;
-    }
+    const std::string& BaseNameOf(int b) const { return b < 0 ? None : BaseNames[static_cast<std::size_t>(b)]; }
+    const std::string& BasingNameOf(int b) const { return b < 0 ? None : BasingNames[static_cast<std::size_t>(b)]; }
 
     void LoadRatingsRow(int e) {
         const TRatingTableEntry& row = Pack.Ratings.Entries[static_cast<std::size_t>(e)];
@@ -277,6 +309,7 @@ private:
     std::optional<TRowsByTube> RatingRows, ShortRows;
     std::vector<TActiveCriterion> Static, Dynamic;
     TQueryResult Row;
+    const std::string None;
 };
 
 } // namespace
@@ -286,12 +319,57 @@ TSearchSummary RunSearch(const TDataPack& pack, TQuery query, const TSearchHooks
     return search.Run(hooks);
 }
 
+TResultList ListResults(const TDataPack& pack, const TQuery& query, int sortColumn, bool descending,
+                        std::size_t limit) {
+    TSearch search(pack, query);
+    TResultList out;
+    const int32_t count = pack.Designators.Count;
+    if (sortColumn < 0) {
+        // The sources first, so that the rows are built straight into their place; rows past
+        // the limit are counted without being built.
+        std::vector<TSearch::TSource> sources;
+        for (int32_t d = 0; d < count; ++d)
+            if (TSearch::TSource source; search.Match(d, source)) {
+                if (sources.size() < limit)
+                    sources.push_back(source);
+                else
+                    ++out.LeftOut;
+            }
+        out.Rows.reserve(sources.size());
+        for (const TSearch::TSource& source : sources)
+            out.Rows.push_back(search.Fill(source));
+        return out;
+    }
+    // Every match takes part in the sort through its source and one cell; only the rows
+    // that make the list are built whole.
+    std::vector<TSearch::TSource> sources;
+    std::vector<std::string> keys;
+    for (int32_t d = 0; d < count; ++d)
+        if (TSearch::TSource source; search.Match(d, source)) {
+            keys.push_back(search.Cell(source, sortColumn));
+            sources.push_back(source);
+        }
+    const std::vector<std::string> captions = ResultCaptions(pack);
+    const std::string caption =
+        static_cast<std::size_t>(sortColumn) < captions.size() ? captions[static_cast<std::size_t>(sortColumn)] : "";
+    const std::vector<int> order = SortOrder(keys, ClassOfColumn(sortColumn, caption), descending);
+    keys.clear();
+    keys.shrink_to_fit();
+    const std::size_t kept = std::min(limit, order.size());
+    out.Rows.reserve(kept);
+    for (std::size_t k = 0; k < kept; ++k)
+        out.Rows.push_back(search.Fill(sources[static_cast<std::size_t>(order[k])]));
+    out.LeftOut = static_cast<int64_t>(order.size() - kept);
+    return out;
+}
+
 std::vector<TQueryResult> FindTubes(const TDataPack& pack, const TQuery& query) {
-    std::vector<TQueryResult> rows;
-    TSearchHooks hooks;
-    hooks.Found = [&](const TQueryResult& row) { rows.push_back(row); };
-    RunSearch(pack, query, hooks);
-    return rows;
+    return ListResults(pack, query).Rows;
+}
+
+std::string ResultsLeftOutText(int64_t count) {
+    return std::to_string(count) + (count == 1 ? " more tube matches and is" : " more tubes match and are") +
+           " not listed";
 }
 
 // ---------------------------------------------------------------------------
@@ -321,6 +399,17 @@ void TSortState::Click(int column) {
 std::vector<int> SortOrder(const std::vector<std::string>& texts, TColumnClass cls, bool descending) {
     std::vector<int> order(texts.size());
     std::iota(order.begin(), order.end(), 0);
+    if (cls == TColumnClass::Numeric) {
+        // Each text read once, not once per comparison: the same order as CompareCells gives.
+        std::vector<double> values(texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            values[i] = ValueOf(texts[i]);
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+            const double a = values[static_cast<std::size_t>(x)], b = values[static_cast<std::size_t>(y)];
+            return descending ? b < a : a < b;
+        });
+        return order;
+    }
     std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
         const int c = CompareCells(cls, texts[static_cast<std::size_t>(x)], texts[static_cast<std::size_t>(y)]);
         return descending ? c > 0 : c < 0;

@@ -117,8 +117,28 @@ struct TSearchSummary {
 // without filters lists every tube. Throws EQueryError (rows found so far have been handed on).
 TSearchSummary RunSearch(const datapack::TDataPack& pack, TQuery query, const TSearchHooks& hooks = {});
 
-// RunSearch collecting the rows.
+// A pack may name one tube a million times over, and every match is a row of 40 cells; past
+// this many rows a result list counts the rest instead of holding them. Twice the designators
+// of a full-scale database, so that no search of a real one comes near it.
+constexpr std::size_t MaxResultRows = 50000;
+
+struct TResultList {
+    std::vector<TQueryResult> Rows; // at most the limit, in the order asked for
+    int64_t LeftOut = 0;            // rows that matched past the limit: counted, not held
+};
+
+// The search as a list: the matching rows in table order or, for a `sortColumn` of 0 or
+// more, in the order SortOrder gives that column (ClassOfColumn of its caption). The first
+// `limit` rows are held, the rest only counted; a sorted list holds one key per match besides.
+// Throws EQueryError as RunSearch does.
+TResultList ListResults(const datapack::TDataPack& pack, const TQuery& query, int sortColumn = -1,
+                        bool descending = false, std::size_t limit = MaxResultRows);
+
+// The rows ListResults holds in table order.
 std::vector<TQueryResult> FindTubes(const datapack::TDataPack& pack, const TQuery& query);
+
+// "N more tubes match and are not listed", for a list that stopped at its limit.
+std::string ResultsLeftOutText(int64_t count);
 
 // Whether a cell's value meets a criterion of `style` ("=", "~", "<", ">") with the given
 // target and tolerance in per cent. "~" with a target of 0 accepts exactly 0. The band's

@@ -25,10 +25,22 @@ TDesignatorMatches MatchDesignators(const TDataPack& pack, std::string_view key,
 }
 
 std::vector<std::string> TubesWithBasing(const TDataPack& pack, std::string_view basingName) {
-    std::vector<std::string> out;
+    // Each basing's name is expanded once, when a designator first refers to it, not once
+    // per designator; a basing no designator refers to is never expanded, as before.
+    enum : uint8_t { Unknown, Other, Same };
     const TDes& des = pack.Designators;
-    for (int32_t i = 0; i < des.Count; ++i)
-        if (des.BasingName(i) == basingName) out.push_back(des.DesignatorName(i));
+    std::vector<uint8_t> named(des.Basing ? static_cast<std::size_t>(std::max(des.Basing->Count, 0)) : 0, Unknown);
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < des.Count; ++i) {
+        const int b = des.BasingOf(i, "BasingName");
+        bool same = basingName.empty(); // a tube without basing has the empty name
+        if (b >= 0) {
+            uint8_t& n = named[static_cast<std::size_t>(b)];
+            if (n == Unknown) n = des.Basing->Name(b) == basingName ? Same : Other;
+            same = n == Same;
+        }
+        if (same) out.push_back(des.DesignatorName(i));
+    }
     return out;
 }
 
@@ -37,9 +49,36 @@ std::optional<int32_t> DesignatorCode(const TDataPack& pack, const std::string& 
     return pack.DesignatorStrings.Find(EncodeDesignator(designator));
 }
 
-std::vector<TSubstituteRow> SubstitutesOf(const TDataPack& pack, int32_t desCode) {
+namespace {
+
+// Every row number of a table, in table order: what a scan looks at. (Not a standard iota
+// view: the clang that builds the fuzz targets cannot compile that one with this library.)
+struct TAllRows {
+    struct TIterator {
+        int32_t Row;
+        int32_t operator*() const { return Row; }
+        TIterator& operator++() {
+            ++Row;
+            return *this;
+        }
+        bool operator!=(const TIterator& other) const { return Row != other.Row; }
+    };
+    int32_t Count;
+    TIterator begin() const { return {0}; }
+    TIterator end() const { return {Count}; }
+};
+
+template <typename TEntries> TAllRows AllRows(const TEntries& entries) {
+    return {static_cast<int32_t>(entries.size())};
+}
+
+// The functions below look at the rows `rows` names, in that order: every row for one
+// tube, or the tube's own rows from a TTubeIndex. Both give the same answer.
+template <typename TRows>
+std::vector<TSubstituteRow> SubstitutesIn(const TDataPack& pack, int32_t desCode, const TRows& rows) {
     std::vector<TSubstituteRow> out;
-    for (const TSubTableEntry& e : pack.Substitutes.Entries) {
+    for (const int32_t i : rows) {
+        const TSubTableEntry& e = pack.Substitutes.Entries[static_cast<std::size_t>(i)];
         if (e.DesCodeA != desCode && e.DesCodeB != desCode) continue;
         const int32_t other = e.DesCodeA == desCode ? e.DesCodeB : e.DesCodeA;
         out.push_back({DecodeDesignator(pack.DesignatorStrings.ExpandString(other)), e.Category});
@@ -47,29 +86,47 @@ std::vector<TSubstituteRow> SubstitutesOf(const TDataPack& pack, int32_t desCode
     return out;
 }
 
-std::vector<std::vector<std::string>> RatingRowsOf(const TDataPack& pack, int32_t desCode) {
-    std::vector<std::vector<std::string>> rows;
+template <typename TRows>
+std::vector<std::vector<std::string>> RatingRowsIn(const TDataPack& pack, int32_t desCode, const TRows& rows) {
+    std::vector<std::vector<std::string>> out;
     const TRatings& t = pack.Ratings;
-    for (const auto& e : t.Entries) {
+    for (const int32_t i : rows) {
+        const auto& e = t.Entries[static_cast<std::size_t>(i)];
         if (e.DesCode != desCode) continue;
-        auto& row = rows.emplace_back();
+        auto& row = out.emplace_back();
         for (int c = 0; c < t.ColumnCount(); ++c)
             row.push_back(t.CellText(e, c));
     }
-    return rows;
+    return out;
 }
 
-std::vector<std::vector<std::string>> ShortRowsOf(const TDataPack& pack, int32_t desCode) {
-    std::vector<std::vector<std::string>> rows;
+template <typename TRows>
+std::vector<std::vector<std::string>> ShortRowsIn(const TDataPack& pack, int32_t desCode, const TRows& rows) {
+    std::vector<std::vector<std::string>> out;
     const TShort& t = pack.ShortData;
-    for (const auto& e : t.Entries) {
+    for (const int32_t i : rows) {
+        const auto& e = t.Entries[static_cast<std::size_t>(i)];
         if (e.DesCode != desCode) continue;
-        auto& row = rows.emplace_back();
+        auto& row = out.emplace_back();
         for (int c = 0; c < t.ColumnCount(); ++c)
             row.push_back(t.CellText(e, c));
         row.push_back(MuText(t, e));
     }
-    return rows;
+    return out;
+}
+
+} // namespace
+
+std::vector<TSubstituteRow> SubstitutesOf(const TDataPack& pack, int32_t desCode) {
+    return SubstitutesIn(pack, desCode, AllRows(pack.Substitutes.Entries));
+}
+
+std::vector<std::vector<std::string>> RatingRowsOf(const TDataPack& pack, int32_t desCode) {
+    return RatingRowsIn(pack, desCode, AllRows(pack.Ratings.Entries));
+}
+
+std::vector<std::vector<std::string>> ShortRowsOf(const TDataPack& pack, int32_t desCode) {
+    return ShortRowsIn(pack, desCode, AllRows(pack.ShortData.Entries));
 }
 
 namespace {
@@ -102,9 +159,11 @@ private:
 
 // The other side of a substitutes entry of `category` for each side that names the tube, in
 // table order. Both sides are looked at on their own, so a tube paired with itself counts twice.
-std::vector<int32_t> SubstituteSides(const TDataPack& pack, int32_t desCode, int category) {
+template <typename TRows>
+std::vector<int32_t> SubstituteSides(const TDataPack& pack, int32_t desCode, int category, const TRows& rows) {
     std::vector<int32_t> others;
-    for (const TSubTableEntry& e : pack.Substitutes.Entries) {
+    for (const int32_t i : rows) {
+        const TSubTableEntry& e = pack.Substitutes.Entries[static_cast<std::size_t>(i)];
         if (e.Category != category) continue;
         if (e.DesCodeA == desCode) others.push_back(e.DesCodeB);
         if (e.DesCodeB == desCode) others.push_back(e.DesCodeA);
@@ -112,19 +171,13 @@ std::vector<int32_t> SubstituteSides(const TDataPack& pack, int32_t desCode, int
     return others;
 }
 
-} // namespace
-
-TSheetRows SheetRowsOf(const TDataPack& pack, int32_t desCode, std::size_t limit) {
-    const std::vector<int32_t> same = SubstituteSides(pack, desCode, 0);
-    const std::vector<int32_t> different = SubstituteSides(pack, desCode, 1);
-    std::vector<int32_t> codes = same;
-    codes.insert(codes.end(), different.begin(), different.end());
-    codes.push_back(desCode);
-    const TSheetsByTube index(pack.Sheets.Entries.data(), pack.Sheets.Entries.size(), std::move(codes));
-
+// The sheet rows of a tube; `sheetsOf(code)` gives the data sheet table rows of one tube.
+template <typename TRows, typename TSheetsOf>
+TSheetRows SheetRowsIn(const TDataPack& pack, int32_t desCode, std::size_t limit, const std::vector<int32_t>& same,
+                       const std::vector<int32_t>& different, const TSheetsOf& sheetsOf) {
     TSheetRows out;
     auto add = [&](const char* relation, int32_t code) {
-        const std::vector<int32_t>& rows = index.Of(code);
+        const TRows rows = sheetsOf(code);
         const std::size_t room = limit - out.Rows.size();
         const std::size_t taken = std::min(room, rows.size());
         for (std::size_t k = 0; k < taken; ++k) {
@@ -143,6 +196,73 @@ TSheetRows SheetRowsOf(const TDataPack& pack, int32_t desCode, std::size_t limit
     return out;
 }
 
+// What GatherTube shows of the tube at `entry`, its own rows found through `find`: a scan of
+// every table, or a TTubeIndex.
+template <typename TFind>
+TTubeView GatherAt(const TDataPack& pack, const std::string& designator, int32_t entry, const TFind& find) {
+    TTubeView v;
+    v.Designator = designator;
+    v.Entry = entry;
+    v.DesCode = pack.Designators.Entries[static_cast<std::size_t>(v.Entry)].DesCode;
+    v.BasingName = pack.Designators.BasingName(v.Entry);
+    if (!v.BasingName.empty()) {
+        v.BaseName = pack.Designators.BaseName(v.Entry);
+        v.Description = pack.Designators.BasingDescription(v.Entry);
+        v.Pins = pack.Designators.Pins(v.Entry);
+    }
+    v.Substitutes = find.Substitutes(v.DesCode);
+    v.Ratings = find.Ratings(v.DesCode);
+    v.ShortData = find.ShortData(v.DesCode);
+    TSheetRows sheets = find.Sheets(v.DesCode);
+    v.Sheets = std::move(sheets.Rows);
+    v.SheetsLeftOut = sheets.LeftOut;
+    return v;
+}
+
+// One tube's rows by a scan of each table.
+struct TScan {
+    const TDataPack& Pack;
+    std::vector<TSubstituteRow> Substitutes(int32_t code) const { return SubstitutesOf(Pack, code); }
+    std::vector<std::vector<std::string>> Ratings(int32_t code) const { return RatingRowsOf(Pack, code); }
+    std::vector<std::vector<std::string>> ShortData(int32_t code) const { return ShortRowsOf(Pack, code); }
+    TSheetRows Sheets(int32_t code) const { return SheetRowsOf(Pack, code); }
+};
+
+// One tube's rows through the index.
+struct TIndexed {
+    const TDataPack& Pack;
+    const TTubeIndex& Index;
+    std::vector<TSubstituteRow> Substitutes(int32_t code) const {
+        return SubstitutesIn(Pack, code, Index.Substitutes(code));
+    }
+    std::vector<std::vector<std::string>> Ratings(int32_t code) const {
+        return RatingRowsIn(Pack, code, Index.Ratings(code));
+    }
+    std::vector<std::vector<std::string>> ShortData(int32_t code) const {
+        return ShortRowsIn(Pack, code, Index.ShortData(code));
+    }
+    TSheetRows Sheets(int32_t code) const {
+        const auto subs = Index.Substitutes(code);
+        return SheetRowsIn<std::span<const int32_t>>(Pack, code, MaxSheetRows, SubstituteSides(Pack, code, 0, subs),
+                                                     SubstituteSides(Pack, code, 1, subs),
+                                                     [&](int32_t c) { return Index.Sheets(c); });
+    }
+};
+
+} // namespace
+
+TSheetRows SheetRowsOf(const TDataPack& pack, int32_t desCode, std::size_t limit) {
+    const auto all = AllRows(pack.Substitutes.Entries);
+    const std::vector<int32_t> same = SubstituteSides(pack, desCode, 0, all);
+    const std::vector<int32_t> different = SubstituteSides(pack, desCode, 1, all);
+    std::vector<int32_t> codes = same;
+    codes.insert(codes.end(), different.begin(), different.end());
+    codes.push_back(desCode);
+    const TSheetsByTube index(pack.Sheets.Entries.data(), pack.Sheets.Entries.size(), std::move(codes));
+    return SheetRowsIn<const std::vector<int32_t>&>(
+        pack, desCode, limit, same, different, [&](int32_t c) -> const std::vector<int32_t>& { return index.Of(c); });
+}
+
 std::vector<std::string> PinLines(const std::vector<std::string>& pins) {
     std::vector<std::string> lines;
     for (std::size_t slot = 0; slot < pins.size(); ++slot)
@@ -151,23 +271,48 @@ std::vector<std::string> PinLines(const std::vector<std::string>& pins) {
 }
 
 TTubeView GatherTube(const TDataPack& pack, const std::string& designator) {
-    TTubeView v;
-    v.Designator = designator;
-    v.Entry = pack.Designators.IndexOfDesignator(designator);
-    v.DesCode = pack.Designators.Entries[static_cast<std::size_t>(v.Entry)].DesCode;
-    v.BasingName = pack.Designators.BasingName(v.Entry);
-    if (!v.BasingName.empty()) {
-        v.BaseName = pack.Designators.BaseName(v.Entry);
-        v.Description = pack.Designators.BasingDescription(v.Entry);
-        v.Pins = pack.Designators.Pins(v.Entry);
+    return GatherAt(pack, designator, pack.Designators.IndexOfDesignator(designator), TScan{pack});
+}
+
+void TTubeIndex::TGroups::Seal() {
+    std::sort(Pairs.begin(), Pairs.end()); // (code, row): table order within a tube
+    Codes.reserve(Pairs.size());
+    Rows.reserve(Pairs.size());
+    for (const auto& [code, row] : Pairs) {
+        Codes.push_back(code);
+        Rows.push_back(row);
     }
-    v.Substitutes = SubstitutesOf(pack, v.DesCode);
-    v.Ratings = RatingRowsOf(pack, v.DesCode);
-    v.ShortData = ShortRowsOf(pack, v.DesCode);
-    TSheetRows sheets = SheetRowsOf(pack, v.DesCode);
-    v.Sheets = std::move(sheets.Rows);
-    v.SheetsLeftOut = sheets.LeftOut;
-    return v;
+    Pairs.clear();
+    Pairs.shrink_to_fit();
+}
+
+std::span<const int32_t> TTubeIndex::TGroups::Of(int32_t code) const {
+    const auto [first, last] = std::equal_range(Codes.begin(), Codes.end(), code);
+    return std::span<const int32_t>(Rows).subspan(static_cast<std::size_t>(first - Codes.begin()),
+                                                  static_cast<std::size_t>(last - first));
+}
+
+TTubeIndex::TTubeIndex(const TDataPack& pack) {
+    auto group = [](TGroups& g, const auto& entries, auto code) {
+        g.Pairs.reserve(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            g.Pairs.emplace_back(code(entries[i]), static_cast<int32_t>(i));
+        g.Seal();
+    };
+    const auto& subs = pack.Substitutes.Entries;
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+        InSubstitutes.Pairs.emplace_back(subs[i].DesCodeA, static_cast<int32_t>(i));
+        if (subs[i].DesCodeB != subs[i].DesCodeA)
+            InSubstitutes.Pairs.emplace_back(subs[i].DesCodeB, static_cast<int32_t>(i));
+    }
+    InSubstitutes.Seal();
+    group(InRatings, pack.Ratings.Entries, [](const TRatingTableEntry& e) { return e.DesCode; });
+    group(InShortData, pack.ShortData.Entries, [](const TShortTableEntry& e) { return e.DesCode; });
+    group(InSheets, pack.Sheets.Entries, [](const TSheetTableEntry& e) { return e.DesCode; });
+}
+
+TTubeView GatherTube(const TDataPack& pack, const TTubeIndex& index, int32_t entry) {
+    return GatherAt(pack, pack.Designators.DesignatorName(entry), entry, TIndexed{pack, index});
 }
 
 TDatabaseInfo DatabaseInfo(const TDataPack& pack) {

@@ -7,8 +7,10 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace datapack {
@@ -79,6 +81,30 @@ struct TTubeView {
 };
 // Throws the designator table's error for a designator it does not hold.
 TTubeView GatherTube(const TDataPack& pack, const std::string& designator);
+
+// The rows of the substitutes, ratings, short data and data sheet tables grouped by
+// designator code, each group in table order. Built once in n log n, it lets a caller that
+// asks about every tube in turn pay for each tube's own rows instead of a scan of every table.
+class TTubeIndex {
+public:
+    explicit TTubeIndex(const TDataPack& pack);
+    // Substitutes entries naming the tube on either side, each entry once.
+    std::span<const int32_t> Substitutes(int32_t desCode) const { return InSubstitutes.Of(desCode); }
+    std::span<const int32_t> Ratings(int32_t desCode) const { return InRatings.Of(desCode); }
+    std::span<const int32_t> ShortData(int32_t desCode) const { return InShortData.Of(desCode); }
+    std::span<const int32_t> Sheets(int32_t desCode) const { return InSheets.Of(desCode); }
+
+private:
+    struct TGroups {
+        std::vector<std::pair<int32_t, int32_t>> Pairs; // (code, row), sorted; filled, then Seal
+        std::vector<int32_t> Codes, Rows;               // the sorted pairs, split
+        void Seal();
+        std::span<const int32_t> Of(int32_t code) const;
+    };
+    TGroups InSubstitutes, InRatings, InShortData, InSheets;
+};
+// GatherTube of designator entry `entry`, with the same answer, through the index.
+TTubeView GatherTube(const TDataPack& pack, const TTubeIndex& index, int32_t entry);
 
 // The figures of the database information summary.
 struct TDatabaseInfo {

@@ -5,6 +5,8 @@
 # Then the cost pass: fuzz_pack_load on packs of a costly shape (one tube 300,000 times, a
 # code table of 100,000 codes, a text block of 200,000 lines) and their mutants, each input
 # within COST_TIMEOUT seconds (default 10) and COST_RSS_MB (default 1024) or it is a finding.
+# fuzz_pack_load asks each pack what the windows and find ask, the parametric search's list
+# sorted and unsorted included, so the one-tube pack is also the find shape.
 # New interesting inputs go to a scratch corpus in the build dir, never into the repo;
 # a crash leaves its input as crash-* in ${BUILD_DIR}/findings/<target>/.
 set -euo pipefail

@@ -27,7 +27,8 @@ struct TCli {
     datapack::TBytes Embedded = fixtures::SamplePack();
     std::vector<std::string> Opened; // what the launcher was asked to open
     bool BrowserStarts = true;
-    tubemodel::TModelSet Models; // the models curves and opoint read
+    tubemodel::TModelSet Models;    // the models curves and opoint read
+    std::size_t ResultRowLimit = 0; // find's, when not 0
 
     TOutcome Run(const std::vector<std::string>& args) {
         zezavocli::TEnvironment env;
@@ -37,6 +38,7 @@ struct TCli {
             return BrowserStarts;
         };
         env.Models = [this]() -> const tubemodel::TModelSet& { return Models; };
+        env.ResultRowLimit = ResultRowLimit;
         std::ostringstream out, err;
         TOutcome o;
         o.Code = zezavocli::Run(args, out, err, env);

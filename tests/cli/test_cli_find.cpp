@@ -1,6 +1,7 @@
 // zezavo-cli find: the parametric search, its sorting and its refusals.
 
 #include "CliTestSupport.h"
+#include "HostilePacks.h"
 #include "ParamMatch.h"
 
 namespace {
@@ -109,6 +110,34 @@ TEST(Find, AgreesWithTheParametricSearchIncludingSorting) {
         for (std::size_t k = 0; k < c.Expected.size(); ++k)
             EXPECT_EQ(lines[k + 1].substr(0, c.Expected[k].size() + 1), c.Expected[k] + " ");
     }
+}
+
+// A pack that lists one tube more often than a result list holds (the limit lowered here):
+// find prints the first rows and says how many more matched, in text and in JSON, sorted or not.
+TEST(Find, ManyEntriesForOneTubeAreListedUpToTheLimitAndTheRestCounted) {
+    TCli cli;
+    cli.Embedded = fixtures::ManyDesignatorEntriesPack(32);
+    cli.ResultRowLimit = 30;
+    for (const char* sort : {"", "--sort=Vh"}) {
+        SCOPED_TRACE(sort);
+        std::vector<std::string> args = {"find", "--Vh==6.3"};
+        if (*sort) args.push_back(sort);
+        const TOutcome text = cli.Run(args);
+        EXPECT_EQ(text.Code, ExitOk);
+        const auto lines = Lines(text.Out);
+        ASSERT_EQ(lines.size(), 32u); // the captions, 30 rows and what was left out
+        EXPECT_EQ(lines[30].substr(0, 6), "12AX7 ");
+        EXPECT_EQ(lines.back(), "(2 more tubes match and are not listed)");
+
+        const TValue doc = cli.Json(args, ExitOk);
+        EXPECT_EQ(doc["count"].Number, 30.0);
+        EXPECT_EQ(doc["rows"].Items.size(), 30u);
+        EXPECT_EQ(doc["leftOut"].Number, 2.0);
+    }
+    // Within the limit nothing is said.
+    cli.ResultRowLimit = 32;
+    EXPECT_EQ(Lines(cli.Run({"find", "--Vh==6.3"}).Out).size(), 33u);
+    EXPECT_EQ(cli.Json({"find", "--Vh==6.3"}, ExitOk).Keys(), std::vector<std::string>({"count", "columns", "rows"}));
 }
 
 TEST(Find, WithoutCriteriaOrRestrictionGivesTheFormsWarning) {

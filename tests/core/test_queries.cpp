@@ -46,6 +46,85 @@ TEST(Queries, MatchesAreTheSearchsListCutShort) {
     EXPECT_EQ(MatchDesignators(*many, "X1", MaxCompletions).Count, 111u); // X1, X10-X19, X100-X199
 }
 
+// Each basing is named once per call, not once per tube: the answer stays that of comparing
+// every tube's basing name, for every basing, for the empty name (tubes without one) and for
+// a name no basing has; a basing no tube uses is never named, so a broken one does no harm.
+TEST(Queries, TubesWithBasingAgreeWithEveryTubesBasingName) {
+    auto content = fixtures::RandomContent(3, 300);
+    content.Basings.push_back({"ZZ9", "Noval", "", {}}); // no tube uses it
+    const auto pack = fixtures::Load(WritePack(content));
+    std::vector<std::string> names = {"", "no such basing"};
+    int unused = -1;
+    for (int b = 0; b < pack->Basings.Count; ++b) {
+        names.push_back(pack->Basings.Name(b));
+        if (names.back() == "ZZ9") unused = b;
+    }
+    ASSERT_GE(unused, 0);
+    pack->Basings.Entries[static_cast<std::size_t>(unused)].NameCode = pack->BasingStrings.Count + 7;
+    ASSERT_THROW(pack->Basings.Name(unused), EDataPackError);
+    int withoutBasing = 0;
+    for (const auto& name : names) {
+        if (name == "ZZ9") continue;
+        std::vector<std::string> want;
+        for (int i = 0; i < pack->Designators.Count; ++i)
+            if (pack->Designators.BasingName(i) == name) want.push_back(pack->Designators.DesignatorName(i));
+        if (name.empty()) withoutBasing = static_cast<int>(want.size());
+        EXPECT_EQ(TubesWithBasing(*pack, name), want) << name;
+    }
+    EXPECT_GT(withoutBasing, 0);
+}
+
+namespace {
+
+// Everything a tube view shows, as lines, to compare two views.
+std::vector<std::string> ViewLines(const TTubeView& v) {
+    std::vector<std::string> out = {v.Designator, std::to_string(v.Entry), std::to_string(v.DesCode),      v.BasingName,
+                                    v.BaseName,   v.Description,           std::to_string(v.SheetsLeftOut)};
+    if (v.Pins)
+        for (const auto& p : *v.Pins)
+            out.push_back("pin " + p);
+    for (const auto& s : v.Substitutes)
+        out.push_back("sub " + s.Designator + " " + std::to_string(s.Category));
+    for (const auto* rows : {&v.Ratings, &v.ShortData})
+        for (const auto& row : *rows) {
+            std::string line = "row";
+            for (const auto& cell : row)
+                line += "|" + cell;
+            out.push_back(line);
+        }
+    for (const auto& s : v.Sheets)
+        out.push_back("sheet " + s.Relation + "|" + s.Tube + "|" + s.Site + "|" + s.Format + "|" + s.Url + "|" +
+                      std::to_string(s.SiteIndex));
+    return out;
+}
+
+} // namespace
+
+// Through the index (verify shows every tube this way) a tube's view is the one GatherTube
+// builds by scanning each table: on random packs, with a tube paired with itself in both
+// categories that list data sheets and a pair listed twice.
+TEST(Queries, IndexedTubeViewAgreesWithTheScanForEveryTube) {
+    for (const unsigned seed : {4u, 5u}) {
+        auto content = fixtures::RandomContent(seed, 250);
+        const std::string first = content.Tubes[0].Designator;
+        content.Substitutes.push_back({first, first, 0});
+        content.Substitutes.push_back({first, first, 1});
+        content.Substitutes.push_back(content.Substitutes.front());
+        const auto pack = fixtures::Load(WritePack(content));
+        const TTubeIndex index(*pack);
+        int withSheets = 0, withSubstitutes = 0;
+        for (int32_t i = 0; i < pack->Designators.Count; ++i) {
+            const TTubeView want = GatherTube(*pack, pack->Designators.DesignatorName(i));
+            ASSERT_EQ(want.Entry, i);
+            EXPECT_EQ(ViewLines(GatherTube(*pack, index, i)), ViewLines(want)) << want.Designator;
+            withSheets += want.Sheets.empty() ? 0 : 1;
+            withSubstitutes += want.Substitutes.empty() ? 0 : 1;
+        }
+        EXPECT_GT(withSheets, 20);
+        EXPECT_GT(withSubstitutes, 20);
+    }
+}
+
 TEST(Queries, SubstitutesOnBothSidesIncludingItself) {
     auto content = fixtures::SampleContent();
     content.Substitutes.push_back({"ECC83", "ECC83", 1});

@@ -185,6 +185,34 @@ private slots:
         QCOMPARE(Results()->columnWidth(ColumnOf(Results(), "Vh")), 0); // ratings were not tested
     }
 
+    // Past its limit the list holds no more rows and its title says how many more matched;
+    // the filter list gets the listed tubes only. The next search that fits says nothing.
+    void findStopsListingAtTheLimitAndSaysHowManyMore() {
+        Form->RowLimit = 100;
+        QTest::mouseClick(Get<QRadioButton>("rbPinoutBasing"), Qt::LeftButton);
+        auto* basing = Get<QComboBox>("comBasing");
+        basing->setCurrentIndex(basing->findText("Noval"));
+        QStringList novals;
+        for (int d = 0; d < Pack->Designators.Count; ++d)
+            if (Pack->Designators.BaseName(d) == "Noval")
+                novals << QString::fromStdString(Pack->Designators.DesignatorName(d));
+        QVERIFY(novals.size() > 101);
+        QSignalSpy filter(Form.get(), &TfrmVemoParam::filterItemsChanged);
+        Find();
+        QCOMPARE(Column(Results(), 1), novals.mid(0, 100));
+        auto* group = Get<QGroupBox>("gbResults");
+        QCOMPARE(group->title(), QString("Results (%1 more tubes match and are not listed)").arg(novals.size() - 100));
+        QCOMPARE(filter.count(), 1);
+        QCOMPARE(filter.last().at(0).toStringList(), novals.mid(0, 100));
+
+        QTest::mouseClick(Get<QRadioButton>("rbPinoutPinout"), Qt::LeftButton);
+        auto* pinout = Get<QComboBox>("comPinout");
+        pinout->setCurrentIndex(pinout->findText("8BD"));
+        Find();
+        QCOMPARE(Column(Results(), 1), QStringList({"6SN7-GT"}));
+        QCOMPARE(group->title(), QString("Results"));
+    }
+
     void findWithoutAnyFilterWarnsAndKeepsTheRows() {
         SetCriterion("=", "comVhStyle", "edtVh", "6.3");
         Find();

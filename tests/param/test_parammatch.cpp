@@ -3,6 +3,7 @@
 // helpers (captions, sorting).
 
 #include "Fixtures.h"
+#include "HostilePacks.h"
 #include "ParamMatch.h"
 #include "TextFuncs.h"
 #include "TubeQueries.h"
@@ -600,6 +601,73 @@ TEST(Search, GivesTheSameRowsAsAScanOfEveryRowPerTube) {
         nonEmpty += got.empty() ? 0 : 1;
     }
     EXPECT_GT(nonEmpty, 20); // the rounds must exercise listing, not only rejection
+}
+
+// The bounded list: the first `limit` rows of the whole result in the order asked for (the
+// order the result list and find sorted all rows in before), and a count of the rest.
+TEST(Search, ListHoldsTheFirstRowsOfTheWholeOrderAndCountsTheRest) {
+    const auto content = fixtures::RandomContent(12, 600);
+    const auto pack = fixtures::Load(WritePack(content));
+    const auto captions = ResultCaptions(*pack);
+    const int designator = 1, vh = 5, mu = static_cast<int>(captions.size()) - 1;
+    struct TCase {
+        TQuery Query;
+        int Column;
+        bool Descending;
+    };
+    TQuery rated; // every tube with a ratings row
+    rated.Criteria[static_cast<std::size_t>(Slot("Vh"))] = {">", "-1000"};
+    rated.BlankOK = true;
+    TQuery measured = rated; // and a short data row
+    measured.Criteria[static_cast<std::size_t>(Slot("Mu"))] = {">", "-1000"};
+    TQuery firstBase;
+    firstBase.Restriction = TRestriction::Basing;
+    firstBase.BasingText = content.Basings[0].Base;
+    const TCase cases[] = {{rated, -1, false},           {rated, designator, false}, {rated, designator, true},
+                           {rated, vh, false},           {measured, mu, true},       {measured, 2, false},
+                           {firstBase, designator, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Column) + (c.Descending ? " descending" : ""));
+        // The whole result, sorted as before: every row gathered, then SortOrder over all of them.
+        std::vector<TQueryResult> whole = ListResults(*pack, c.Query, -1, false, 1u << 30).Rows;
+        if (c.Column >= 0) {
+            std::vector<std::string> texts;
+            for (const auto& r : whole)
+                texts.push_back(r.Cells[static_cast<std::size_t>(c.Column)]);
+            std::vector<TQueryResult> sorted;
+            for (int k :
+                 SortOrder(texts, ClassOfColumn(c.Column, captions[static_cast<std::size_t>(c.Column)]), c.Descending))
+                sorted.push_back(whole[static_cast<std::size_t>(k)]);
+            whole = sorted;
+        }
+        ASSERT_GT(whole.size(), 5u); // the cases must list something worth cutting
+        for (const std::size_t limit :
+             {std::size_t{0}, std::size_t{1}, whole.size() / 3, whole.size() - 1, whole.size(), whole.size() + 1}) {
+            const TResultList list = ListResults(*pack, c.Query, c.Column, c.Descending, limit);
+            const std::size_t kept = std::min(limit, whole.size());
+            ASSERT_EQ(list.Rows.size(), kept) << limit;
+            EXPECT_EQ(list.LeftOut, static_cast<int64_t>(whole.size() - kept)) << limit;
+            for (std::size_t i = 0; i < kept; ++i)
+                ASSERT_EQ(list.Rows[i].Cells, whole[i].Cells) << limit << " row " << i;
+        }
+    }
+}
+
+// One tube listed a thousand times: the list stops at its limit, sorted or not, and the
+// count says how many more matched.
+TEST(Search, ManyEntriesForOneTubeStopAtTheLimit) {
+    const auto pack = fixtures::Load(fixtures::ManyDesignatorEntriesPack(1000));
+    TQuery q;
+    q.Criteria[static_cast<std::size_t>(Slot("Vh"))] = {"=", "6.3"};
+    for (const int column : {-1, 1, 5}) {
+        const TResultList list = ListResults(*pack, q, column, false, 40);
+        ASSERT_EQ(list.Rows.size(), 40u);
+        EXPECT_EQ(list.LeftOut, 960);
+        EXPECT_EQ(list.Rows.back().Designator(), "12AX7");
+        EXPECT_EQ(list.Rows.back().Cells[5], "6.3");
+    }
+    EXPECT_EQ(ResultsLeftOutText(960), "960 more tubes match and are not listed");
+    EXPECT_EQ(ResultsLeftOutText(1), "1 more tube matches and is not listed");
 }
 
 // ---------------------------------------------------------------------------

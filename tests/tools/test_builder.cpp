@@ -205,6 +205,51 @@ TEST(Builder, CommandWritesNoPackOnErrors) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+// Every command that reads the sources refuses a file larger than a source file may be
+// before reading it, naming it, and ends with exit 1; a folder in a file's place is named
+// too. The large files are sparse: they take no disk.
+TEST(Builder, SourceFilesTooLargeOrNotFilesAreNamedAndRefused) {
+    const auto tooLarge = std::to_string(packtool::MaxSourceFileBytes + 1);
+    const std::string refused = ": the file is larger than a source file can be (" + tooLarge +
+                                " bytes or more; at most " + std::to_string(packtool::MaxSourceFileBytes) + ")";
+    struct TCase {
+        const char* Command;
+        const char* File;
+        bool Folder; // a folder in the file's place instead of a large file
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"build", "families/audio/tubes.csv", false, ""},
+        {"build", "pictures/Noval.pbm", false, ""},
+        {"build", "families/audio/ratings.csv", true, ": the file is a folder, not a file"},
+        {"lint", "meta.csv", false, ""},
+        {"models", "models.csv", false, ""},
+        {"coverage", "families/audio/substitutes.csv", false, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Command) + " " + c.File);
+        TScratch s(Golden / "basic" / "data");
+        const fs::path file = s.Dir / c.File;
+        fs::remove(file);
+        if (c.Folder) {
+            fs::create_directories(file);
+        } else {
+            WriteText(file, "");
+            fs::resize_file(file, static_cast<std::uintmax_t>(packtool::MaxSourceFileBytes) + 1);
+        }
+        const fs::path out = s.Dir / "out";
+        std::vector<std::string> args = {c.Command, s.Dir.string()};
+        if (std::string(c.Command) == "build" || std::string(c.Command) == "models")
+            args.insert(args.end(), {"-o", out.string()});
+        const TRun r = RunTool(args);
+        EXPECT_EQ(r.Code, 1);
+        const std::string expected =
+            (s.Dir / c.File).lexically_normal().generic_string() + (*c.Expected ? c.Expected : refused.c_str());
+        EXPECT_NE((r.Out + r.Err).find(expected), std::string::npos) << r.Out << r.Err;
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
 // The CSV reader: quoted fields over several lines, CR LF line ends, a byte order mark,
 // comments and blank lines, and short rows padded.
 TEST(Builder, CsvFilesAsSpreadsheetsWriteThem) {

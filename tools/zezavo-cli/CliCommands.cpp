@@ -176,7 +176,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 
     // Text goes to a buffer first, so that a command that fails half-way prints only its error.
     std::ostringstream buffer;
-    TContext context{*pack, parsed.Has("json"), buffer, err, env.OpenUrl, env.Models};
+    TContext context{*pack, parsed.Has("json"), buffer, err, env.OpenUrl, env.Models, env.ResultRowLimit};
     try {
         const int code = command->Execute(parsed, context);
         out << buffer.str();

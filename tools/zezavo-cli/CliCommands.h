@@ -37,6 +37,8 @@ struct TEnvironment {
     std::span<const uint8_t> EmbeddedPack; // used when no --pack is given
     TOpenUrl OpenUrl;
     TModelSource Models; // the carried models, whichever pack is read
+    // The most rows find lists; 0 for the result list's own limit. Tests lower it.
+    std::size_t ResultRowLimit = 0;
 };
 
 // A command line that cannot be carried out as written; Run reports it with exit code 2.
@@ -72,6 +74,7 @@ struct TContext {
     std::ostream& Err;
     const TOpenUrl& OpenUrl;
     const TModelSource& Models;
+    std::size_t ResultRowLimit = 0; // see TEnvironment
 };
 
 class TCommand {

@@ -6,14 +6,28 @@ namespace zezavocli {
 
 using datapack::TJsonWriter;
 
+namespace {
+
+// C0 controls, DEL and the C1 controls that 8-bit terminals obey (0x9b starts a sequence).
+bool Escaped(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0);
+}
+
+// The length of Printable(text), without making it.
+std::size_t PrintableSize(std::string_view text) {
+    return text.size() + 3 * static_cast<std::size_t>(std::count_if(text.begin(), text.end(), Escaped));
+}
+
+} // namespace
+
 std::string Printable(std::string_view text) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        // C0 controls, DEL and the C1 controls that 8-bit terminals obey (0x9b starts a sequence).
-        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0)) {
+        if (Escaped(c)) {
             out += "\\x";
             out += digits[u >> 4];
             out += digits[u & 15];
@@ -24,25 +38,24 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
-void WriteTable(std::ostream& out, const std::vector<std::string>& rawCaptions,
-                const std::vector<std::vector<std::string>>& rawRows, const char* indent) {
-    const std::vector<std::string> captions = Printable(rawCaptions);
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(rawRows.size());
-    for (const auto& row : rawRows)
-        rows.push_back(Printable(row));
+void WriteTable(std::ostream& out, const std::vector<std::string>& captions,
+                const std::vector<std::vector<std::string>>& rows, const char* indent) {
+    // Cells are measured as printed and made printable one line at a time, so that a long
+    // table is never held a second time.
     std::vector<std::size_t> widths;
     for (const auto& c : captions)
-        widths.push_back(c.size());
+        widths.push_back(PrintableSize(c));
     for (const auto& row : rows)
         for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
-            widths[c] = std::max(widths[c], row[c].size());
+            widths[c] = std::max(widths[c], PrintableSize(row[c]));
+    std::string text;
     auto line = [&](const std::vector<std::string>& cells) {
-        std::string text = indent;
+        text = indent;
         for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
             if (c > 0) text += "  ";
-            text += cells[c];
-            if (c + 1 < cells.size()) text.append(widths[c] - cells[c].size(), ' ');
+            const std::string cell = Printable(cells[c]);
+            text += cell;
+            if (c + 1 < cells.size()) text.append(widths[c] - cell.size(), ' ');
         }
         while (!text.empty() && text.back() == ' ')
             text.pop_back();

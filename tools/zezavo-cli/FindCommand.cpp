@@ -26,6 +26,9 @@ public:
         return UsageLine(*this) +
                "\nThe parametric search: lists every tube whose ratings (Vh to Cga) or short data (Ra, S,\n"
                "Mu) meet all given criteria, with the result columns that hold any value, in table order.\n"
+               "At most " +
+               std::to_string(paramsearch::MaxResultRows) +
+               " rows are listed; a last line says how many more tubes match.\n"
                "\nCriteria, one option per heading:" +
                headings +
                "\n  --HEADING=STYLEVALUE   a match style followed by a value:\n"
@@ -77,25 +80,27 @@ public:
             return ExitNothing;
         }
 
-        std::vector<paramsearch::TQueryResult> results = paramsearch::FindTubes(pack, query);
-        if (sortColumn >= 0) {
-            std::vector<std::string> texts;
-            for (const auto& r : results)
-                texts.push_back(r.Cells[static_cast<std::size_t>(sortColumn)]);
-            const auto order = paramsearch::SortOrder(
-                texts, paramsearch::ClassOfColumn(sortColumn, captions[static_cast<std::size_t>(sortColumn)]),
-                args.Has("desc"));
-            std::vector<paramsearch::TQueryResult> sorted;
-            for (int i : order)
-                sorted.push_back(std::move(results[static_cast<std::size_t>(i)]));
-            results = std::move(sorted);
-        }
-
-        std::vector<std::vector<std::string>> rows;
-        for (const auto& r : results)
-            rows.emplace_back(r.Cells.begin(), r.Cells.begin() + static_cast<std::ptrdiff_t>(captions.size()));
+        const std::size_t limit = context.ResultRowLimit > 0 ? context.ResultRowLimit : paramsearch::MaxResultRows;
+        paramsearch::TResultList results = paramsearch::ListResults(pack, query, sortColumn, args.Has("desc"), limit);
         // The result list's fitting: a column without any text gets width 0 and is not shown.
-        const TVisibleTable table = KeepColumns(captions, rows, query::FilledColumns(captions.size(), rows));
+        const std::size_t columns = captions.size();
+        std::vector<bool> visible(columns, false);
+        for (const auto& r : results.Rows)
+            for (std::size_t c = 0; c < columns; ++c)
+                if (!r.Cells[c].empty()) visible[c] = true;
+        TVisibleTable table;
+        for (std::size_t c = 0; c < columns; ++c)
+            if (visible[c]) table.Captions.push_back(captions[c]);
+        table.Rows.reserve(results.Rows.size());
+        for (auto& r : results.Rows) {
+            auto& row = table.Rows.emplace_back();
+            for (std::size_t c = 0; c < columns; ++c)
+                if (visible[c]) row.push_back(std::move(r.Cells[c]));
+        }
+        results.Rows.clear();
+        results.Rows.shrink_to_fit();
+
+        const bool found = !table.Rows.empty();
         if (context.Json) {
             TJsonWriter json;
             json.BeginObject();
@@ -105,12 +110,14 @@ public:
             for (const auto& row : table.Rows)
                 json.StringArray(row);
             json.EndArray();
+            if (results.LeftOut > 0) json.Key("leftOut").Integer(results.LeftOut);
             json.EndObject();
             WriteJson(context.Out, json);
-        } else if (!table.Rows.empty()) {
+        } else if (found) {
             WriteTable(context.Out, table.Captions, table.Rows, "");
+            if (results.LeftOut > 0) context.Out << "(" << paramsearch::ResultsLeftOutText(results.LeftOut) << ")\n";
         }
-        if (results.empty()) {
+        if (!found) {
             context.Err << ProgramName << ": no tube matches\n";
             return ExitNothing;
         }

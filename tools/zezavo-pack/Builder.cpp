@@ -104,11 +104,9 @@ std::string ParsePbm(const std::string& bytes, TMonoBitmap& picture) {
 }
 
 std::string ReadPbm(const fs::path& path, TMonoBitmap& picture) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot open";
-    std::stringstream s;
-    s << in.rdbuf();
-    return ParsePbm(s.str(), picture);
+    std::string text, problem;
+    if (!ReadSourceFile(path, text, problem)) return problem;
+    return ParsePbm(text, picture);
 }
 
 // ---------------------------------------------------------------------------

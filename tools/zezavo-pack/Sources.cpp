@@ -1,5 +1,7 @@
 #include "Sources.h"
 
+#include "FileIO.h"
+
 #include <csv.h>
 
 #include <algorithm>
@@ -56,13 +58,33 @@ std::string Joined(const std::vector<std::string>& v) {
 
 } // namespace
 
+bool ReadSourceFile(const fs::path& path, std::string& text, std::string& problem) {
+    try {
+        const std::vector<uint8_t> bytes = datapack::ReadFileBytes(path, MaxSourceFileBytes, "a source file");
+        text.assign(bytes.begin(), bytes.end());
+        return true;
+    } catch (const datapack::EFileError& e) {
+        // The caller names the file in its own form, before the message.
+        problem = e.what();
+        if (const auto at = problem.find(path.string()); at != std::string::npos)
+            problem.replace(at, path.string().size(), "the file");
+        return false;
+    }
+}
+
 TCsvTable ReadCsv(const fs::path& path, const std::string& shownName, const std::vector<std::string>& header,
                   TDiagnostics& errors) {
     TCsvTable table;
     table.File = shownName;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return table;
+    std::error_code missing;
+    if (!fs::exists(path, missing)) return table;
     table.Present = true;
+    std::string text, problem;
+    if (!ReadSourceFile(path, text, problem)) {
+        errors.push_back({shownName, 0, "", problem});
+        return table;
+    }
+    std::istringstream in(std::move(text));
 
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {

@@ -3,6 +3,7 @@
 // remember where they came from, so that every complaint names file, line and field.
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,10 +42,19 @@ struct TCsvTable {
     std::vector<TCsvRow> Rows;
 };
 
+// A source file (CSV table or picture) larger than this is refused: the whole database is
+// well under a megabyte, and the builder holds every row it reads in memory.
+constexpr int64_t MaxSourceFileBytes = int64_t{64} << 20;
+
+// The bytes of one source file as text, or false with `problem` saying why not: it cannot be
+// read, it is not a regular file, or it is larger than MaxSourceFileBytes (then it is not read).
+bool ReadSourceFile(const std::filesystem::path& path, std::string& text, std::string& problem);
+
 // Reads one CSV file: RFC 4180 quoting, first row the header, lines starting with '#' are
 // comments, blank rows ignored. Problems of the file itself (bad quoting, a header other
 // than `header`, a row with more fields than the header) go to `errors`; rows with fewer
-// fields are padded with empty ones. A missing file gives an empty table with Present false.
+// fields are padded with empty ones. A missing file gives an empty table with Present false; one
+// that cannot be read (ReadSourceFile) gives an empty table and an error.
 TCsvTable ReadCsv(const std::filesystem::path& path, const std::string& shownName,
                   const std::vector<std::string>& header, TDiagnostics& errors);
 

@@ -152,10 +152,13 @@ std::vector<std::string> FindProblems(const TDataPack& pack) {
                 report(std::string("short data section: column ") + column + " not found, so Mu cannot be derived");
 
     // The tube display of every tube, as show and the window build it; one line per fault.
+    // The index gives each tube its own rows, where a scan of every table per tube would
+    // make the check grow with the square of the pack.
     std::map<std::string, std::pair<std::string, std::size_t>> displayFaults; // message -> first tube, count
+    const TTubeIndex tubeIndex(pack);
     for (const auto& [entry, name] : tubes) {
         try {
-            GatherTube(pack, name);
+            GatherTube(pack, tubeIndex, entry);
         } catch (const std::exception& e) {
             auto& fault = displayFaults.try_emplace(e.what(), name, 0).first->second;
             ++fault.second;

@@ -1,5 +1,6 @@
 // The tube browser frame on the offscreen platform: the filter list and its fills, the Find
 // dialog, every tab of the tube display with its lamps, the basing link and the data sheet links.
+// One file, one frame: the cases share its set-up on the sample pack.
 
 #include "GuiFixtures.h"
 #include "UiSeam.h"

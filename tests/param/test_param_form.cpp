@@ -1,5 +1,6 @@
 // The parametric search form driven as the user drives it: criteria set in its boxes,
-// "Find" clicked, the result list read back, headings clicked, rows selected.
+// "Find" clicked, the result list read back, headings clicked, rows selected. One file, one
+// window: the cases share the form's set-up and its settings folder.
 
 #include "Fixtures.h"
 #include "ParamMatch.h"

@@ -1,6 +1,7 @@
 // The parametric matching without a window: criteria, tolerance, Blank OK, restrictions,
 // several rows per tube, the errors, the hand-over every 100 designators, and the result
-// helpers (captions, sorting).
+// helpers (captions, sorting). Long because it is mostly case tables, kept together so that a
+// change to a matching rule is checked against every table at once.
 
 #include "Fixtures.h"
 #include "HostilePacks.h"

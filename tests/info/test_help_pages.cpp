@@ -138,12 +138,38 @@ TEST(HelpPages, EveryLinkResolvesAndEveryPageIsReachable) {
         EXPECT_TRUE(reached.count(page)) << page << " cannot be reached from the contents page";
 }
 
+struct TUnitRow {
+    std::string Heading, Meaning, Unit;
+};
+
+// The rows <tr><td>HEADING</td><td>MEANING</td><td class="num">UNIT</td></tr> of a page, found
+// by a plain scan: a regular expression spanning a row recurses once per character and
+// overflows the stack under the sanitizers.
+std::vector<TUnitRow> UnitRows(const std::string& html) {
+    static const std::string open = "<tr><td>", mid = "</td><td>", num = "</td><td class=\"num\">",
+                             close = "</td></tr>";
+    std::vector<TUnitRow> rows;
+    for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
+        const std::size_t end = html.find("</tr>", at);
+        if (end == std::string::npos) break;
+        const std::string tr = html.substr(at + open.size(), end + 5 - at - open.size());
+        const std::size_t m = tr.find(mid), n = tr.find(num);
+        if (m == std::string::npos || n == std::string::npos || n < m) continue;
+        TUnitRow r{tr.substr(0, m), tr.substr(m + mid.size(), n - m - mid.size()), tr.substr(n + num.size())};
+        if (r.Unit.size() < close.size() || r.Unit.compare(r.Unit.size() - close.size(), close.size(), close) != 0)
+            continue;
+        r.Unit.resize(r.Unit.size() - close.size());
+        if (r.Heading.find('<') != std::string::npos || r.Unit.find('<') != std::string::npos) continue;
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
 // The column tables of the help give each column the unit that the column tooltips and
 // `zezavo-cli show --units` give (query/Units), and every column of that table is described.
 TEST(HelpPages, UnitsAreThoseOfTheUnitsTable) {
-    // <tr><td>HEADING</td><td>MEANING</td><td class="num">UNIT</td></tr>; the criteria table
-    // of the search page names its column first in MEANING ("VaMax, maximum anode voltage").
-    static const std::regex row(R"re(<tr><td>([^<]*)</td><td>([\s\S]*?)</td><td class="num">([^<]*)</td></tr>)re");
+    // The criteria table of the search page names its column first in MEANING ("VaMax,
+    // maximum anode voltage").
     // The pages write units as a reader expects them; the table keeps them in plain ASCII.
     const std::map<std::string, std::string> plain = {{"&ndash;", ""}, {"&Omega;", "ohm"}, {"&micro;F", "uF"}};
     std::set<std::string> described;
@@ -152,13 +178,12 @@ TEST(HelpPages, UnitsAreThoseOfTheUnitsTable) {
         const std::string html = ReadText(HelpDir / page);
         const bool criteria = std::string(page) == "parametric_search.html";
         int rows = 0;
-        for (auto it = std::sregex_iterator(html.begin(), html.end(), row); it != std::sregex_iterator(); ++it) {
-            const std::string meaning = (*it)[2].str();
+        for (const TUnitRow& r : UnitRows(html)) {
             const std::string column =
-                criteria ? meaning.substr(0, meaning.find_first_not_of(
-                                                 "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"))
-                         : (*it)[1].str();
-            std::string unit = (*it)[3].str();
+                criteria ? r.Meaning.substr(0, r.Meaning.find_first_not_of(
+                                                   "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"))
+                         : r.Heading;
+            std::string unit = r.Unit;
             if (plain.count(unit)) unit = plain.at(unit);
             SCOPED_TRACE(std::string(page) + ": " + column);
             ++rows;

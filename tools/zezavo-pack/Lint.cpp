@@ -308,7 +308,9 @@ private:
         auto hasAmps = [](const std::vector<THeater>& hs) {
             return std::any_of(hs.begin(), hs.end(), [](const THeater& h) { return h.HasAmps; });
         };
-        for (const auto& [hub, pairs] : dropIns) {
+        for (const auto& entry : dropIns) {
+            const std::string& hub = entry.first; // named, not bound: clang 14 cannot capture a binding
+            const std::vector<const TSubstituteRec*>& pairs = entry.second;
             if (pairs.size() < 2 || hasAmps(Heaters(hub))) continue;
             auto partner = [&hub](const TSubstituteRec* s) { return s->A == hub ? s->B : s->A; };
             for (std::size_t j = 1; j < pairs.size(); ++j) {

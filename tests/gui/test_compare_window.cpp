@@ -4,6 +4,7 @@
 
 #include "GuiFixtures.h"
 #include "Loader.h"
+#include "StartedMain.h"
 #include "UiSeam.h"
 #include "fCompare.h"
 #include "fStartup.h"
@@ -192,11 +193,8 @@ private slots:
     // opens the substitute check's help page.
     void openedFromTheMainWindow() {
         const datapack::TBytes bytes = BrowserPackBytes();
-        datapack::TDataPack pack;
-        TfrmZezaVoStartup startup(pack, bytes);
-        startup.show();
-        startup.FormActivate();
-        TfrmZezaVo main(pack, &startup);
+        guitest::TStartedMain started(bytes);
+        TfrmZezaVo& main = *started.Main;
         main.show();
         QVERIFY(QTest::qWaitForWindowActive(&main));
         QTRY_COMPARE(Items(main.TubeFrame->lbFilter), QStringList({"0A2", "0B2"}));

@@ -3,6 +3,7 @@
 // Every step is a key press or a click on the real windows (Qt Test, offscreen).
 
 #include "GuiFixtures.h"
+#include "StartedMain.h"
 #include "UiSeam.h"
 #include "fParam.h"
 #include "fStartup.h"
@@ -36,18 +37,15 @@ private slots:
 
     void searchFormResultShowsItsTubeInTheMainWindow() {
         const datapack::TBytes bytes = BrowserPackBytes(); // the start-up window reads it in place
-        datapack::TDataPack pack;
-        TfrmZezaVoStartup startup(pack, bytes);
-        startup.show();
-        startup.FormActivate();
-        TfrmZezaVo main(pack, &startup);
-        auto* param = new TfrmVemoParam(pack, &main);
+        guitest::TStartedMain started(bytes);
+        TfrmZezaVo& main = *started.Main;
+        auto* param = new TfrmVemoParam(started.Pack, &main);
         main.SetParametricSearch(param);
         main.show();
         QVERIFY(QTest::qWaitForWindowActive(&main));
         const QLabel* labType = main.TubeFrame->findChild<QLabel*>("labType");
         QTRY_COMPARE(labType->text(), QString("0A2")); // the first tube of the start-up list
-        QTRY_VERIFY(!startup.isVisible());
+        QTRY_VERIFY(!started.Startup.isVisible());
 
         auto* action = main.findChild<QAction*>("actSearchParametric");
         QVERIFY(action->isEnabled());

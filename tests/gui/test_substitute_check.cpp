@@ -3,6 +3,7 @@
 // "Compare with X" from the list's context menu opening the compare window with both tubes.
 
 #include "Compare.h"
+#include "StartedMain.h"
 #include "UiSeam.h"
 #include "fCompare.h"
 #include "fStartup.h"
@@ -66,11 +67,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray raw = file.readAll();
         const std::vector<uint8_t> bytes(raw.begin(), raw.end());
-        datapack::TDataPack pack;
-        TfrmZezaVoStartup startup(pack, bytes);
-        startup.show();
-        startup.FormActivate();
-        TfrmZezaVo main(pack, &startup);
+        guitest::TStartedMain started(bytes);
+        TfrmZezaVo& main = *started.Main;
         main.show();
         QVERIFY(QTest::qWaitForWindowActive(&main));
         main.TubeFrame->ShowTube("6DJ8");

@@ -4,6 +4,7 @@
 
 #include "ElideLabel.h"
 #include "GuiFixtures.h"
+#include "StartedMain.h"
 #include "UiSeam.h"
 #include "fCompare.h"
 #include "fFind.h"
@@ -127,11 +128,8 @@ private slots:
         QApplication::setFont(font);
 
         const datapack::TBytes bytes = LongDescriptionPack();
-        datapack::TDataPack pack;
-        TfrmZezaVoStartup startup(pack, bytes);
-        startup.show();
-        startup.FormActivate();
-        TfrmZezaVo main(pack, &startup);
+        guitest::TStartedMain started(bytes);
+        TfrmZezaVo& main = *started.Main;
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         TframeTubedata* frame = main.TubeFrame;
@@ -199,11 +197,8 @@ private slots:
     // A status text longer than the bar ends in "..." and is whole in the tooltip.
     void longStatusTextsElide() {
         const datapack::TBytes bytes = BrowserPackBytes();
-        datapack::TDataPack pack;
-        TfrmZezaVoStartup startup(pack, bytes);
-        startup.show();
-        startup.FormActivate();
-        TfrmZezaVo main(pack, &startup);
+        guitest::TStartedMain started(bytes);
+        TfrmZezaVo& main = *started.Main;
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         auto* label = dynamic_cast<TElideLabel*>(main.findChild<QLabel*>("labStatus"));

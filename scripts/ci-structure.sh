@@ -14,7 +14,13 @@ jobs=${JOBS:-$(nproc)}
 
 # First, as it takes seconds: a file that differs from the committed style fails with the
 # lines clang-format would change.
-git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# The tracked files; where git cannot answer (no git, or a checkout owned by another user),
+# every source file outside the build folders.
+if git -c safe.directory="$PWD" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git -c safe.directory="$PWD" ls-files -z -- '*.cpp' '*.h'
+else
+  find . \( -name '.git' -o -name 'build*' \) -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print0
+fi | xargs -0 clang-format --dry-run --Werror
 
 nogui=${NOGUI_BUILD_DIR:-build-nogui}
 cmake -S . -B "$nogui" -G Ninja -DWARNINGS_AS_ERRORS=ON -DBUILD_GUI=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON

@@ -60,10 +60,9 @@ TfrmZezaVo::TfrmZezaVo(const datapack::TDataPack& pack, TfrmZezaVoStartup* start
     labStatus = new TElideLabel(StatusBar1);
     labStatus->setObjectName("labStatus");
     StatusBar1->addPermanentWidget(labStatus);
-    connect(TubeFrame, &TframeTubedata::statusMessage, StatusBar1, [this](const QString& text) {
-        StatusBar1->showMessage(text);
-        labStatus->setText(text);
-    });
+    // The label alone shows the fill's progress: a temporary message as well would show each
+    // text twice, and the bar's message area stays free for menu hints.
+    connect(TubeFrame, &TframeTubedata::statusMessage, labStatus, &QLabel::setText);
     connect(TubeFrame, &TframeTubedata::filled, this, &TfrmZezaVo::ReportFill);
 
     actFileInfo = MakeAction("actFileInfo", "&Info", "File", QKeySequence(Qt::CTRL | Qt::Key_I),
@@ -190,7 +189,6 @@ void TfrmZezaVo::SetParametricSearch(QDialog* form) {
                 [frame](const QString& designator) { ui::RunHandler(frame, [&] { frame->ShowTube(designator); }); });
         connect(param, &TfrmVemoParam::filterItemsChanged, frame, [this, frame](const QStringList& designators) {
             frame->SetFilterItems(designators);
-            StatusBar1->showMessage(FillText.arg(designators.size()));
             ReportFill(static_cast<int>(designators.size()));
         });
     }

@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(frame->lbFilter->currentRow(), 0);
         QCOMPARE(frame->findChild<QLabel*>("labType")->text(), QString("0A2"));
         QVERIFY(!s->Startup->isVisible());
-        QCOMPARE(main.findChild<QStatusBar*>("StatusBar1")->currentMessage(), QString("Done: found 2 tubes"));
+        QCOMPARE(main.findChild<QLabel*>("labStatus")->text(), QString("Done: found 2 tubes"));
 
         frame->findChild<QLabel*>("labMoreBasing")->setFocus();
         QTest::mouseClick(frame->findChild<QLabel*>("labMoreBasing"), Qt::LeftButton);
@@ -371,7 +371,8 @@ private slots:
         QVERIFY(Seam.Messages.isEmpty());
     }
 
-    // The permanent status label tells how many tubes each fill listed; menu hints leave it alone.
+    // The permanent status label tells how many tubes each fill listed, once; menu hints leave it
+    // alone.
     void statusLabelTellsTheTruth() {
         auto s = Start(BrowserPackBytes());
         TfrmZezaVo main(*s->Pack, s->Startup.get());
@@ -401,7 +402,8 @@ private slots:
         search("6.3");
         QCOMPARE(Items(main.TubeFrame->lbFilter), QStringList({"12AU7", "12AX7"}));
         QCOMPARE(label->text(), QString("Done: found 2 tubes"));
-        QCOMPARE(bar->currentMessage(), QString("Done: found 2 tubes"));
+        // Shown once: the bar's own message area does not repeat the label.
+        QCOMPARE(bar->currentMessage(), QString());
 
         // A menu hint takes the bar's message, not the label.
         auto* info = main.findChild<QAction*>("actFileInfo");

@@ -1,6 +1,7 @@
 #include "CurvesChart.h"
 
 #include <QChart>
+#include <QEvent>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPen>
@@ -40,6 +41,16 @@ void SetAxis(QValueAxis* axis, double top, bool roundUp) {
     axis->setRange(0, roundUp ? std::ceil(top / step) * step : top);
 }
 
+// Ink for a ground: the dark variant on a light ground, a lighter one on a dark ground, so that
+// the lines keep their contrast under a dark theme.
+QColor Ink(const QColor& ground, QColor onLight, QColor onDark) { return ground.lightness() < 128 ? onDark : onLight; }
+
+QColor Mix(const QColor& a, const QColor& b, double t) {
+    return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
+                            static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
 } // namespace
 
 TCurvesChart::TCurvesChart(QWidget* parent) : QChartView(parent) {
@@ -63,17 +74,49 @@ TCurvesChart::TCurvesChart(QWidget* parent) : QChartView(parent) {
     chart->addAxis(AxisY, Qt::AlignLeft);
 
     PaMax = new QLineSeries(chart);
-    PaMax->setPen(QPen(QColor(200, 0, 0), 1.5, Qt::DashLine));
     LoadLine = new QLineSeries(chart);
     LoadLine->setName("Load line");
-    LoadLine->setPen(QPen(QColor(0, 110, 0), 1.5));
     Point = new QScatterSeries(chart);
     Point->setName("Operating point");
     Point->setMarkerSize(9);
-    Point->setColor(QColor(0, 110, 0));
     Attach(PaMax);
     Attach(LoadLine);
     Attach(Point);
+    ApplyPalette();
+}
+
+void TCurvesChart::changeEvent(QEvent* event) {
+    QChartView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) ApplyPalette();
+}
+
+// The chart draws with its own light theme; it takes the widget's palette instead, as the
+// pictures of the other windows do.
+void TCurvesChart::ApplyPalette() {
+    const QPalette& p = palette();
+    const QColor ground = p.color(QPalette::Base);
+    const QColor text = p.color(QPalette::Text);
+    QChart* c = chart();
+    c->setBackgroundBrush(ground);
+    c->setBackgroundPen(Qt::NoPen);
+    c->setBackgroundRoundness(0);
+    setBackgroundBrush(ground);
+    c->setPlotAreaBackgroundVisible(false);
+    c->legend()->setLabelColor(text);
+    for (QValueAxis* axis : {AxisX, AxisY}) {
+        axis->setLabelsColor(text);
+        axis->setTitleBrush(text);
+        axis->setLinePenColor(Mix(ground, text, 0.6));
+        axis->setGridLineColor(Mix(ground, text, 0.2));
+    }
+    CurveColour = Ink(ground, QColor(0, 60, 160), QColor(120, 170, 255));
+    for (QLineSeries* s : Curves)
+        s->setPen(QPen(CurveColour, 1.2));
+    PaMax->setPen(QPen(Ink(ground, QColor(200, 0, 0), QColor(255, 110, 110)), 1.5, Qt::DashLine));
+    const QColor green = Ink(ground, QColor(0, 110, 0), QColor(90, 210, 90));
+    LoadLine->setPen(QPen(green, 1.5));
+    Point->setColor(green);
+    Point->setBorderColor(green);
 }
 
 void TCurvesChart::Attach(QAbstractSeries* series) {
@@ -92,7 +135,7 @@ void TCurvesChart::SetFamily(const std::vector<tubemodel::TCurve>& curves, const
     }
     while (Curves.size() < curves.size()) {
         auto* s = new QLineSeries(chart());
-        s->setPen(QPen(QColor(0, 60, 160), 1.2));
+        s->setPen(QPen(CurveColour, 1.2));
         Curves.push_back(s);
         Attach(s);
     }

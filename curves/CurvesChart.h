@@ -5,6 +5,7 @@
 #include "TubeCurves.h"
 
 #include <QChartView>
+#include <QColor>
 
 #include <optional>
 #include <vector>
@@ -34,11 +35,16 @@ public:
     QValueAxis* AxisVa() const { return AxisX; }
     QValueAxis* AxisIa() const { return AxisY; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void Attach(QAbstractSeries* series);
+    void ApplyPalette();
 
     std::vector<QLineSeries*> Curves;
     QLineSeries *PaMax = nullptr, *LoadLine = nullptr;
     QScatterSeries* Point = nullptr;
     QValueAxis *AxisX = nullptr, *AxisY = nullptr;
+    QColor CurveColour;
 };

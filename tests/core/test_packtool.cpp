@@ -193,6 +193,17 @@ TEST(PackTool, VerifyOfAHostileShapeIsBounded) {
 TEST(PackTool, UsageAndUnreadableFiles) {
     EXPECT_EQ(RunTool({}).Code, 2);
     EXPECT_EQ(RunTool({"frobnicate"}).Code, 2);
+    // Help is asked for before or after a command, and nothing is read or written then.
+    for (const auto& args : {std::vector<std::string>{"--help"},
+                             {"-h"},
+                             {"coverage", "--help"},
+                             {"lint", "-h"},
+                             {"build", "data", "-o", "/nonexistent/out.pack", "--help"}}) {
+        const TRun help = RunTool(args);
+        EXPECT_EQ(help.Code, 0) << args.back();
+        EXPECT_EQ(help.Out.rfind("usage: zezavo-pack verify PACK", 0), 0u) << help.Out;
+        EXPECT_EQ(help.Err, "");
+    }
     const TRun missing = RunTool({"verify", "/nonexistent/pack"});
     EXPECT_EQ(missing.Code, 1);
     EXPECT_NE(missing.Err.find("Cannot open /nonexistent/pack"), std::string::npos);

@@ -189,6 +189,35 @@ private slots:
         QCOMPARE(Child<QStackedWidget>("stkPlot")->currentWidget(), static_cast<QWidget*>(Chart()));
     }
 
+    // The chart takes the window's palette, like the other windows' pictures: its ground is the
+    // palette's base, its texts the palette's text, and the curves stay visible on a dark ground.
+    void chartFollowsThePalette() {
+        TypeTriodeStage();
+        QTRY_VERIFY(DrawnPoint().x() > 0);
+        struct TCase {
+            QColor Ground, Text;
+        };
+        for (const TCase& c : {TCase{QColor(30, 32, 36), QColor(230, 228, 220)}, TCase{Qt::white, Qt::black}}) {
+            QPalette p = Window->palette();
+            p.setColor(QPalette::Base, c.Ground);
+            p.setColor(QPalette::Text, c.Text);
+            Window->setPalette(p);
+            const QImage shot = Chart()->grab().toImage();
+            QCOMPARE(shot.pixelColor(2, 2), c.Ground);
+            QCOMPARE(Chart()->AxisVa()->labelsColor(), c.Text);
+            QCOMPARE(Chart()->AxisIa()->titleBrush().color(), c.Text);
+            for (const QColor& ink : {Chart()->CurveSeries()[0]->pen().color(), Chart()->PaMaxSeries()->pen().color(),
+                                      Chart()->LoadLineSeries()->pen().color(), Chart()->PointSeries()->color()})
+                QVERIFY2(qAbs(ink.lightness() - c.Ground.lightness()) > 60,
+                         qPrintable(ink.name() + " on " + c.Ground.name()));
+            // The plot's middle is the ground too, not a white box of the chart's own theme.
+            int ground = 0;
+            for (int x = shot.width() / 4; x < shot.width() * 3 / 4; ++x)
+                ground += shot.pixelColor(x, shot.height() / 3) == c.Ground;
+            QVERIFY(ground > shot.width() / 4);
+        }
+    }
+
     void pictureAndCsvAreWrittenWholeOrReported() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());

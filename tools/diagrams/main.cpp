@@ -5,11 +5,22 @@
 #include <QGuiApplication>
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
+namespace {
+const char* const Usage = "usage: zezavo-diagrams DATA_DIR OUTPUT_DIR\n";
+}
+
 int main(int argc, char** argv) {
+    // Help asked for anywhere is answered, not taken for a folder to draw into.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << Usage;
+            return 0;
+        }
     if (argc != 3) {
-        std::cerr << "usage: zezavo-diagrams DATA_DIR OUTPUT_DIR\n";
+        std::cerr << Usage;
         return 2;
     }
     // A build step has no screen; text still needs the font machinery of a GUI application.

@@ -249,10 +249,10 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 } // namespace
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        (args.empty() ? err : out) << Usage;
-        return args.empty() ? 2 : 0;
-    }
+    if (args.empty()) return err << Usage, 2;
+    // A request for help after a command is one too: `coverage --help` must not read a folder "--help".
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") return out << Usage, 0;
     try {
         const std::string& command = args[0];
         if (command == "verify" && args.size() == 2) return Verify(ReadFileBytes(args[1]), out);

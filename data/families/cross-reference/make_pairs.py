@@ -9,7 +9,8 @@ Re-run it after the other folders change (a pair they add is then left out here)
 3. Carried-over pairs: a graded pair X / Y also holds for every name that is the same
    tube as X or Y (one step on each side), with the book's grade, raised to 3 where the
    two have no heater voltage in common.
-Soviet and Chinese types (their own folder) and JAN- aliases take no part in 2 and 3.
+Soviet and Chinese types (their own folder) and JAN- aliases take no part in 2 and 3,
+nor do the category-0 pairs listed in NOT_SAME_GROUPS and NOT_SAME_NAMES.
 """
 import collections
 import csv
@@ -24,6 +25,21 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.dirname(os.path.dirname(HERE))
 OWN = os.path.basename(HERE)
 OUT = os.path.join(HERE, 'substitutes.csv')
+
+# Category-0 pairs of other folders that are replacements, not the same tube, so no
+# identity is derived through them: the 5U4GB and 5AS4A are rated 275 mA (capacitor
+# input) against the 225 mA of the 5U4G (RCA Receiving Tube Manual), and the 5U4GA lies
+# between. The KT63 is an M-O Valve kinkless tetrode that replaces the 6F6 pentode.
+NOT_SAME_GROUPS = [{'5U4G', '5931', 'U52', 'VT-244'}, {'5U4GB', '5AS4A', '5U4WGB'}, {'5U4GA'}]
+NOT_SAME_NAMES = {'KT63'}
+
+
+def not_same(a, b):
+    if a in NOT_SAME_NAMES or b in NOT_SAME_NAMES:
+        return True
+    ga = [i for i, g in enumerate(NOT_SAME_GROUPS) if a in g]
+    gb = [i for i, g in enumerate(NOT_SAME_GROUPS) if b in g]
+    return bool(ga and gb and ga != gb)
 
 
 def rows(path):
@@ -116,7 +132,8 @@ class Db:
         eq = collections.defaultdict(dict)
         for p, (c, _) in self.pairs.items():
             a, b = tuple(p)
-            if c == 0 and not self.excluded(a) and not self.excluded(b) and self.least_category(a, b) == 0:
+            if (c == 0 and not self.excluded(a) and not self.excluded(b) and not not_same(a, b)
+                    and self.least_category(a, b) == 0):
                 eq[a][b] = eq[b][a] = self.statement(a, b)
         return eq
 

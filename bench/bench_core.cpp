@@ -3,12 +3,15 @@
 #include "RandomPack.h"
 
 #include "Compare.h"
+#include "FileIO.h"
 #include "Loader.h"
 #include "TubeDisplay.h"
 #include "TubeQueries.h"
 
 #include <benchmark/benchmark.h>
 
+#include <climits>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -16,8 +19,12 @@ namespace {
 
 using namespace datapack;
 
+// BENCH_PACK=FILE measures that pack (the shipped one, say) instead of the synthetic one.
 const TBytes& Pack() {
-    static const TBytes bytes = fixtures::FullScalePack(1);
+    static const TBytes bytes = []() -> TBytes {
+        if (const char* file = std::getenv("BENCH_PACK")) return ReadFileBytes(file, INT32_MAX);
+        return fixtures::FullScalePack(1);
+    }();
     return bytes;
 }
 

@@ -154,7 +154,10 @@ def two_step(db):
     for a, b in itertools.combinations(sorted(eq), 2):
         if frozenset((a, b)) in db.pairs:
             continue
-        hubs = sorted(set(eq[a]) & set(eq[b]), key=lambda h: (h in db.aliases, h))
+        # Prefer a tube over an alias as the hub, then the hub with the plainest statements
+        # (a direct one rather than one derived through a third name).
+        hubs = sorted(set(eq[a]) & set(eq[b]),
+                      key=lambda h: (h in db.aliases, eq[a][h].count(';') + eq[b][h].count(';'), h))
         if not hubs:
             continue
         h = hubs[0]

@@ -61,14 +61,31 @@ TEST(Coverage, FiguresCountAliasesWithTheirRows) {
         EXPECT_NE(r.Out.find(line), std::string::npos) << line << "\nin\n" << r.Out;
 }
 
+// The list a contributor works from: each tube of a tubes.csv that lacks a figure, where it is
+// defined and what it lacks, judged as the figures are; aliases are not listed.
+TEST(Coverage, MissingFiguresListsTubesWhereTheyAreDefined) {
+    TCoverageFolder folder;
+    const TRun r = RunTool({"coverage", folder.Dir.string(), "--missing"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    const std::string tubes = (folder.Dir / "families" / "audio" / "tubes.csv").string();
+    EXPECT_EQ(r.Out, tubes + ":3: 5751: typical operation\n" + tubes +
+                         ":4: 6S33S-V: basing, heater, limits, typical operation\n" + tubes +
+                         ":5: 0A2: basing, limits, typical operation\n");
+
+    EXPECT_EQ(RunTool({"coverage", folder.Dir.string(), "--missin"}).Code, 2);
+}
+
 TEST(Coverage, NoFiguresFromBrokenSources) {
     TCoverageFolder folder;
     const fs::path aliases = folder.Dir / "families" / "audio" / "aliases.csv";
     WriteText(aliases, ReadText(aliases) + "ECC81,12AT7,Mullard data book\n");
-    const TRun r = RunTool({"coverage", folder.Dir.string()});
-    EXPECT_EQ(r.Code, 1);
-    EXPECT_EQ(r.Out, "");
-    EXPECT_NE(r.Err.find("aliases.csv:7: same_as: unknown designator \"12AT7\""), std::string::npos) << r.Err;
+    for (const bool missing : {false, true}) {
+        const TRun r = missing ? RunTool({"coverage", folder.Dir.string(), "--missing"})
+                               : RunTool({"coverage", folder.Dir.string()});
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_NE(r.Err.find("aliases.csv:7: same_as: unknown designator \"12AT7\""), std::string::npos) << r.Err;
+    }
 }
 
 TEST(Coverage, NotesThatSayNoHeater) {

@@ -53,6 +53,39 @@ bool SaysNoHeater(const std::string& notes) {
     return false;
 }
 
+namespace {
+
+// The designators that have each per-tube figure; the counts and the gap list both come from here.
+struct TFigureSets {
+    std::set<std::string> Basing, Heater, Limits, ShortData;
+};
+
+TFigureSets FigureSets(const datapack::TPackContent& c) {
+    TFigureSets out;
+    for (const auto& t : c.Tubes)
+        if (t.Basing >= 0) out.Basing.insert(t.Designator);
+    const std::size_t vh = Column(c.RatingColumns, "Vh"), ih = Column(c.RatingColumns, "Ih"),
+                      vaMax = Column(c.RatingColumns, "VaMax"), paMax = Column(c.RatingColumns, "PaMax"),
+                      ratingNotes = Column(c.RatingColumns, "Notes"), shortNotes = Column(c.ShortColumns, "Notes");
+    std::set<std::string> va, pa;
+    for (const auto& r : c.Ratings) {
+        if ((Number(r.Cells, vh) && Number(r.Cells, ih)) ||
+            (ratingNotes < r.Cells.size() && SaysNoHeater(r.Cells[ratingNotes])))
+            out.Heater.insert(r.Designator);
+        if (Number(r.Cells, vaMax)) va.insert(r.Designator);
+        if (Number(r.Cells, paMax)) pa.insert(r.Designator);
+    }
+    for (const auto& r : c.ShortData) {
+        out.ShortData.insert(r.Designator);
+        if (shortNotes < r.Cells.size() && SaysNoHeater(r.Cells[shortNotes])) out.Heater.insert(r.Designator);
+    }
+    for (const std::string& d : va)
+        if (pa.count(d)) out.Limits.insert(d);
+    return out;
+}
+
+} // namespace
+
 TCoverage MeasureCoverage(const TResolved& resolved) {
     const datapack::TPackContent& c = resolved.Content;
     TCoverage out;
@@ -60,28 +93,11 @@ TCoverage MeasureCoverage(const TResolved& resolved) {
     out.Basings = static_cast<int>(c.Basings.size());
     out.Bases = static_cast<int>(resolved.BaseNames.size());
     out.Pairs = static_cast<int>(c.Substitutes.size());
-    for (const auto& t : c.Tubes)
-        out.WithBasing += t.Basing >= 0 ? 1 : 0;
-
-    const std::size_t vh = Column(c.RatingColumns, "Vh"), ih = Column(c.RatingColumns, "Ih"),
-                      vaMax = Column(c.RatingColumns, "VaMax"), paMax = Column(c.RatingColumns, "PaMax"),
-                      ratingNotes = Column(c.RatingColumns, "Notes"), shortNotes = Column(c.ShortColumns, "Notes");
-    std::set<std::string> heater, va, pa, shortData;
-    for (const auto& r : c.Ratings) {
-        if ((Number(r.Cells, vh) && Number(r.Cells, ih)) ||
-            (ratingNotes < r.Cells.size() && SaysNoHeater(r.Cells[ratingNotes])))
-            heater.insert(r.Designator);
-        if (Number(r.Cells, vaMax)) va.insert(r.Designator);
-        if (Number(r.Cells, paMax)) pa.insert(r.Designator);
-    }
-    for (const auto& r : c.ShortData) {
-        shortData.insert(r.Designator);
-        if (shortNotes < r.Cells.size() && SaysNoHeater(r.Cells[shortNotes])) heater.insert(r.Designator);
-    }
-    out.WithHeater = static_cast<int>(heater.size());
-    out.WithShortData = static_cast<int>(shortData.size());
-    for (const std::string& d : va)
-        out.WithLimits += pa.count(d) ? 1 : 0;
+    const TFigureSets sets = FigureSets(c);
+    out.WithBasing = static_cast<int>(sets.Basing.size());
+    out.WithHeater = static_cast<int>(sets.Heater.size());
+    out.WithLimits = static_cast<int>(sets.Limits.size());
+    out.WithShortData = static_cast<int>(sets.ShortData.size());
 
     const std::set<std::string> bases(resolved.BaseNames.begin(), resolved.BaseNames.end());
     for (const auto& alternatives : RequiredBases())
@@ -92,6 +108,24 @@ TCoverage MeasureCoverage(const TResolved& resolved) {
                 name += (name.empty() ? "" : " or ") + b;
             out.MissingBases.push_back(name);
         }
+    return out;
+}
+
+std::vector<TGap> MissingFigures(const TSources& src, const TResolved& resolved) {
+    const TFigureSets sets = FigureSets(resolved.Content);
+    std::vector<TGap> out;
+    for (const TTubeRec& t : src.Tubes) {
+        TGap gap{t.At, t.Designator, {}};
+        const std::pair<const std::set<std::string>*, const char*> figures[] = {
+            {&sets.Basing, "basing"},
+            {&sets.Heater, "heater"},
+            {&sets.Limits, "limits"},
+            {&sets.ShortData, "typical operation"},
+        };
+        for (const auto& [have, name] : figures)
+            if (!have->count(t.Designator)) gap.Missing.push_back(name);
+        if (!gap.Missing.empty()) out.push_back(std::move(gap));
+    }
     return out;
 }
 
@@ -131,7 +165,7 @@ void PrintCoverage(const TCoverage& c, std::ostream& out) {
     out << met << " of " << targets << " targets met (aliases count with the rows they take)\n";
 }
 
-int Coverage(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
+int Coverage(const std::filesystem::path& dataDir, bool missing, std::ostream& out, std::ostream& err) {
     TDiagnostics errors;
     const TSources src = ReadSources(dataDir, errors);
     const TResolved resolved = Resolve(src, errors);
@@ -141,7 +175,16 @@ int Coverage(const std::filesystem::path& dataDir, std::ostream& out, std::ostre
         err << errors.size() << (errors.size() == 1 ? " error" : " errors") << " in the sources, no figures\n";
         return 1;
     }
-    PrintCoverage(MeasureCoverage(resolved), out);
+    if (!missing) {
+        PrintCoverage(MeasureCoverage(resolved), out);
+        return 0;
+    }
+    for (const TGap& gap : MissingFigures(src, resolved)) {
+        out << gap.At.File << ':' << gap.At.Line << ": " << gap.Designator << ':';
+        for (std::size_t i = 0; i < gap.Missing.size(); ++i)
+            out << (i ? ", " : " ") << gap.Missing[i];
+        out << '\n';
+    }
     return 0;
 }
 

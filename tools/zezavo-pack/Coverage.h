@@ -26,6 +26,17 @@ struct TCoverage {
 // The figures of resolved sources.
 TCoverage MeasureCoverage(const TResolved& resolved);
 
+// What one tube of a tubes.csv lacks of the figures counted above, for a contributor with the
+// data book at hand: where the tube is defined and the missing items in the order "basing",
+// "heater", "limits", "typical operation". Aliases are left out: their values go in the rows
+// of the tube they stand for.
+struct TGap {
+    TWhere At;
+    std::string Designator;
+    std::vector<std::string> Missing;
+};
+std::vector<TGap> MissingFigures(const TSources& src, const TResolved& resolved);
+
 // Notes of a ratings or short data row that say the tube has no heater (cold-cathode
 // regulators, gas diodes): "no heater", "no filament", "cold cathode".
 bool SaysNoHeater(const std::string& notes);
@@ -34,7 +45,8 @@ bool SaysNoHeater(const std::string& notes);
 void PrintCoverage(const TCoverage& c, std::ostream& out);
 
 // The command: errors of the sources on `err` and exit 1 (the figures would mislead), else
-// the figures on `out` and exit 0 whether or not the targets are met.
-int Coverage(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err);
+// the figures on `out` and exit 0 whether or not the targets are met. With `missing`, instead
+// of the figures one line per tube that lacks any: "FILE:LINE: DESIGNATOR: basing, heater".
+int Coverage(const std::filesystem::path& dataDir, bool missing, std::ostream& out, std::ostream& err);
 
 } // namespace packtool

@@ -218,7 +218,7 @@ const char* const Usage = "usage: zezavo-pack verify PACK\n"
                           "       zezavo-pack build DATA_DIR -o PACK [--pictures DIR]\n"
                           "       zezavo-pack lint DATA_DIR\n"
                           "       zezavo-pack models DATA_DIR -o FILE\n"
-                          "       zezavo-pack coverage DATA_DIR\n";
+                          "       zezavo-pack coverage DATA_DIR [--missing]\n";
 
 // `build`: every problem of the sources on `err`, the pack written only when there is none.
 int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -276,7 +276,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (command == "build") return Build(args, out, err);
         if (command == "lint" && args.size() == 2) return Lint(args[1], out);
         if (command == "models") return BuildModels(args, out, err);
-        if (command == "coverage" && args.size() == 2) return Coverage(args[1], out, err);
+        if (command == "coverage" && args.size() == 2) return Coverage(args[1], false, out, err);
+        if (command == "coverage" && args.size() == 3 && args[2] == "--missing")
+            return Coverage(args[1], true, out, err);
         err << Usage;
         return 2;
     } catch (const std::exception& e) {
